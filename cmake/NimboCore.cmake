@@ -1,0 +1,37 @@
+# nimbo_core: the instrument's code plus one compiled copy of the JUCE modules (with VST3 and LV2 hosting),
+# shared by the tests, the benchmarks and the command-line tools so the framework compiles once.
+add_library(nimbo_core STATIC ${NIMBO_SOURCES})
+
+target_include_directories(nimbo_core PUBLIC ${PROJECT_SOURCE_DIR}/source)
+
+target_link_libraries(nimbo_core
+    PRIVATE
+        ${NIMBO_JUCE_MODULES}
+    PUBLIC
+        juce::juce_recommended_config_flags
+        juce::juce_recommended_warning_flags)
+
+set(NIMBO_CORE_MODULE_FLAGS "")
+foreach(module IN LISTS NIMBO_JUCE_MODULES)
+    string(REPLACE "juce::" "" name "${module}")
+    list(APPEND NIMBO_CORE_MODULE_FLAGS "JUCE_MODULE_AVAILABLE_${name}=1")
+endforeach()
+
+target_compile_definitions(nimbo_core
+    PUBLIC
+        ${NIMBO_JUCE_DEFINITIONS}
+        ${NIMBO_CORE_MODULE_FLAGS}
+        JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1
+        JUCE_STANDALONE_APPLICATION=1
+        JUCE_PLUGINHOST_VST3=1
+        JUCE_PLUGINHOST_LV2=1
+        JUCE_MODAL_LOOPS_PERMITTED=1)
+
+# The module sources stay private to nimbo_core; consumers get only their headers.
+target_include_directories(nimbo_core SYSTEM INTERFACE $<TARGET_PROPERTY:nimbo_core,INCLUDE_DIRECTORIES>)
+
+set_target_properties(nimbo_core PROPERTIES
+    POSITION_INDEPENDENT_CODE TRUE
+    VISIBILITY_INLINES_HIDDEN TRUE
+    C_VISIBILITY_PRESET hidden
+    CXX_VISIBILITY_PRESET hidden)

@@ -1,0 +1,36 @@
+# The product: the VST3 bundle (the reference), an LV2 bundle and a Standalone app from the same
+# code. The bundles are copied into ~/.vst3 and ~/.lv2 after every build.
+juce_add_plugin(Nimbo
+    PRODUCT_NAME "Nimbo"
+    PLUGIN_NAME "LUM NIMBO"
+    COMPANY_NAME "LUM Audio"
+    COMPANY_WEBSITE ""
+    COMPANY_EMAIL ""
+    VERSION 0.1.0
+    PLUGIN_MANUFACTURER_CODE Lumv
+    PLUGIN_CODE Lni1
+    FORMATS VST3 LV2 Standalone
+    LV2URI "urn:lum-audio:nimbo"
+    IS_SYNTH TRUE
+    NEEDS_MIDI_INPUT TRUE
+    NEEDS_MIDI_OUTPUT FALSE
+    IS_MIDI_EFFECT FALSE
+    EDITOR_WANTS_KEYBOARD_FOCUS FALSE
+    VST3_CATEGORIES Instrument Synth
+    COPY_PLUGIN_AFTER_BUILD TRUE
+    VST3_COPY_DIR "$ENV{HOME}/.vst3"
+    LV2_COPY_DIR "$ENV{HOME}/.lv2")
+
+target_sources(Nimbo PRIVATE ${NIMBO_SOURCES})
+target_include_directories(Nimbo PRIVATE ${PROJECT_SOURCE_DIR}/source)
+
+target_compile_definitions(Nimbo PUBLIC ${NIMBO_JUCE_DEFINITIONS})
+
+target_link_libraries(Nimbo
+    PRIVATE
+        ${NIMBO_JUCE_MODULES}
+    PUBLIC
+        juce::juce_recommended_config_flags
+        juce::juce_recommended_warning_flags)
+
+get_target_property(NIMBO_VST3_BUNDLE Nimbo_VST3 JUCE_PLUGIN_ARTEFACT_FILE)

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds the instrument and its tests, then runs every test. Windows need a display: the tests run
+# under a virtual X server with a window manager (JUCE windows fail on a bare Xvfb).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/setup.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake --build build
+
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -c \
+    'openbox >/dev/null 2>&1 & sleep 1; ctest --test-dir build --output-on-failure'

@@ -1,0 +1,101 @@
+#include "NimboProcessor.h"
+
+#include "Presets.h"
+
+NimboProcessor::NimboProcessor()
+    : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      apvts (*this, nullptr, "PARAMETERS", Params::createLayout()),
+      paramPointers (Params::fetchParamPointers (apvts)),
+      arpParams (Params::fetchArpParamPointers (apvts)),
+      driveValue (apvts.getRawParameterValue ("drive")),
+      volumeValue (apvts.getRawParameterValue ("volume"))
+{
+}
+
+NimboProcessor::~NimboProcessor() = default;
+
+const juce::String NimboProcessor::getName() const { return "LUM NIMBO"; }
+
+void NimboProcessor::prepareToPlay (double sampleRate, int)
+{
+    synth.setCurrentPlaybackSampleRate (sampleRate);
+}
+
+void NimboProcessor::releaseResources() {}
+
+void NimboProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    juce::ScopedNoDenormals noDenormals;
+    const auto numSamples = buffer.getNumSamples();
+
+    buffer.clear();
+    keyboardState.processNextMidiBuffer (midi, 0, numSamples, true);
+    synth.renderNextBlock (buffer, midi, 0, numSamples);
+
+    meterLevels.readings[1].store (buffer.getMagnitude (0, numSamples), std::memory_order_relaxed);
+}
+
+double NimboProcessor::getTailLengthSeconds() const { return 8.0; }
+bool NimboProcessor::acceptsMidi() const { return true; }
+bool NimboProcessor::producesMidi() const { return false; }
+bool NimboProcessor::isMidiEffect() const { return false; }
+
+juce::AudioProcessorEditor* NimboProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+bool NimboProcessor::hasEditor() const { return true; }
+
+int NimboProcessor::getNumPrograms() { return static_cast<int> (Presets::getFactoryPresets().size()); }
+
+int NimboProcessor::getCurrentProgram() { return currentProgram; }
+
+void NimboProcessor::setCurrentProgram (int index)
+{
+    if (index < 0 || index >= getNumPrograms())
+        return;
+
+    currentProgram = index;
+
+    // A preset sets only what it lists, on top of the current sound.
+    for (const auto& [id, value] : Presets::getFactoryPresets()[(size_t) index].values)
+        if (auto* parameter = apvts.getParameter (id))
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
+const juce::String NimboProcessor::getProgramName (int index)
+{
+    const auto& presets = Presets::getFactoryPresets();
+    return juce::isPositiveAndBelow (index, (int) presets.size()) ? presets[(size_t) index].name : juce::String();
+}
+
+void NimboProcessor::changeProgramName (int, const juce::String&) {}
+
+void NimboProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    const auto state = apvts.copyState();
+    if (state.isValid())
+    {
+        juce::MemoryOutputStream stream (destData, false);
+        state.writeToStream (stream);
+    }
+}
+
+void NimboProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const auto tree = juce::ValueTree::readFromData (data, (size_t) juce::jmax (0, sizeInBytes));
+    if (tree.isValid())
+        apvts.replaceState (tree);
+}
+
+bool NimboProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto& output = layouts.getMainOutputChannelSet();
+    return output == juce::AudioChannelSet::mono() || output == juce::AudioChannelSet::stereo();
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new NimboProcessor();
+}

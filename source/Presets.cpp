@@ -1,0 +1,33 @@
+#include "Presets.h"
+
+namespace Presets
+{
+const std::vector<Preset>& getFactoryPresets()
+{
+    static const std::vector<Preset> presets {
+        { "Nimbo Lead",
+          { { "morph1", 0.7f }, { "unison", 5.0f }, { "detune", 0.45f }, { "spread", 0.9f }, { "drive", 0.3f } } },
+        { "FM Growl",
+          { { "morph1", 0.9f }, { "fm", 0.6f }, { "o2coarse", -12.0f }, { "o2level", 0.3f }, { "cutoff", 2500.0f },
+            { "reso", 0.4f }, { "envamt", 0.6f }, { "drive", 0.4f } } },
+        { "Morphing Pad",
+          { { "morph1", 0.3f }, { "lfo2morph", 0.6f }, { "lforate", 0.2f }, { "unison", 4.0f }, { "aatk", 0.8f },
+            { "arel", 2.0f } } },
+        { "Acid Nimbo",
+          { { "morph1", 0.66f }, { "cutoff", 600.0f }, { "reso", 0.75f }, { "envamt", 0.8f }, { "fdec", 0.18f },
+            { "fsus", 0.0f }, { "glide", 0.3f }, { "drive", 0.45f } } },
+        { "BP Texture",
+          { { "morph1", 0.5f }, { "fmode", 1.0f }, { "lfo2cut", 0.5f }, { "lforate", 4.0f }, { "reso", 0.5f } } },
+        { "Mega Stab",
+          { { "morph1", 0.85f }, { "unison", 5.0f }, { "detune", 0.5f }, { "spread", 1.0f }, { "fdec", 0.25f },
+            { "fsus", 0.0f }, { "envamt", 0.7f }, { "drive", 0.5f } } },
+        { "Sub FM Bass",
+          { { "morph1", 0.1f }, { "fm", 0.4f }, { "o2coarse", -24.0f }, { "o2level", 0.5f }, { "cutoff", 1500.0f },
+            { "glide", 0.25f }, { "drive", 0.4f } } },
+        { "Dream Keys",
+          { { "morph1", 0.25f }, { "morph2", 0.0f }, { "o2coarse", 12.0f }, { "o2level", 0.3f }, { "unison", 3.0f },
+            { "aatk", 0.01f }, { "adec", 0.8f }, { "asus", 0.4f }, { "arel", 0.8f } } },
+    };
+    return presets;
+}
+} // namespace Presets

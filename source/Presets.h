@@ -1,0 +1,20 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <utility>
+#include <vector>
+
+namespace Presets
+{
+// A factory sound: the parameters it sets, as plain values, in the order they are applied.
+// Parameters it does not list keep whatever value they have.
+struct Preset
+{
+    juce::String name;
+    std::vector<std::pair<juce::String, float>> values;
+};
+
+// The eight factory sounds, built once and never changed.
+const std::vector<Preset>& getFactoryPresets();
+} // namespace Presets

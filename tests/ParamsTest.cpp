@@ -1,0 +1,121 @@
+#include "NimboProcessor.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct Expected
+{
+    const char* id;
+    const char* name;
+    const char* kind;
+    float minimum, maximum, defaultValue;
+};
+
+// Every saved project depends on this table: IDs, order, ranges and defaults.
+const Expected layout[] = {
+    { "morph1", "Osc1 Morph", "float", 0, 1, 0.66f },      { "morph2", "Osc2 Morph", "float", 0, 1, 0.33f },
+    { "o2coarse", "Osc2 Coarse", "int", -24, 24, -12 },   { "o2level", "Osc2 Level", "float", 0, 1, 0.4f },
+    { "fm", "FM 2\xe2\x86\x92" "1", "float", 0, 1, 0 },   { "unison", "Unison", "int", 1, 5, 3 },
+    { "detune", "Detune", "float", 0, 1, 0.3f },          { "spread", "Spread", "float", 0, 1, 0.7f },
+    { "cutoff", "Cutoff", "float", 20, 20000, 9000 },     { "reso", "Resonance", "float", 0, 1, 0.15f },
+    { "fmode", "Filter", "choice", 0, 2, 0 },             { "envamt", "Env Amt", "float", -1, 1, 0.35f },
+    { "fatk", "F.Atk", "float", 0.001f, 5, 0.01f },       { "fdec", "F.Dec", "float", 0.001f, 5, 0.35f },
+    { "fsus", "F.Sus", "float", 0, 1, 0.3f },             { "frel", "F.Rel", "float", 0.001f, 8, 0.4f },
+    { "aatk", "A.Atk", "float", 0.001f, 5, 0.005f },      { "adec", "A.Dec", "float", 0.001f, 5, 0.4f },
+    { "asus", "A.Sus", "float", 0, 1, 0.8f },             { "arel", "A.Rel", "float", 0.001f, 8, 0.35f },
+    { "lforate", "LFO Rate", "float", 0.02f, 15, 1 },     { "lfo2cut", "LFO\xe2\x86\x92" "Cut", "float", -1, 1, 0 },
+    { "lfo2morph", "LFO\xe2\x86\x92Morph", "float", -1, 1, 0 }, { "glide", "Glide", "float", 0, 1, 0 },
+    { "drive", "Drive", "float", 0, 1, 0.2f },            { "volume", "Volume", "float", -60, 6, -9 },
+    { "arpon", "Arp", "bool", 0, 1, 0 },                  { "arpmode", "Arp Mode", "choice", 0, 4, 0 },
+    { "arprate", "Arp Rate", "choice", 0, 5, 2 },         { "arpoct", "Arp Octaves", "int", 1, 4, 1 },
+    { "arpgate", "Arp Gate", "float", 0.05f, 1, 0.7f },
+};
+
+const char* kindOf (juce::AudioProcessorParameter* p)
+{
+    if (dynamic_cast<juce::AudioParameterFloat*> (p) != nullptr) return "float";
+    if (dynamic_cast<juce::AudioParameterInt*> (p) != nullptr) return "int";
+    if (dynamic_cast<juce::AudioParameterChoice*> (p) != nullptr) return "choice";
+    if (dynamic_cast<juce::AudioParameterBool*> (p) != nullptr) return "bool";
+    return "other";
+}
+} // namespace
+
+TEST (Params, LayoutHasTheThirtyOneParametersInOrder)
+{
+    NimboProcessor processor;
+    const auto& parameters = processor.getParameters();
+    ASSERT_EQ (parameters.size(), 31);
+
+    for (int i = 0; i < 31; ++i)
+    {
+        const auto& e = layout[i];
+        auto* p = dynamic_cast<juce::RangedAudioParameter*> (parameters[i]);
+        ASSERT_NE (p, nullptr) << e.id;
+        EXPECT_EQ (p->getParameterID(), e.id);
+        EXPECT_EQ (p->getName (100), juce::String (juce::CharPointer_UTF8 (e.name)));
+        EXPECT_STREQ (kindOf (p), e.kind) << e.id;
+        EXPECT_FLOAT_EQ (p->getNormalisableRange().start, e.minimum) << e.id;
+        EXPECT_FLOAT_EQ (p->getNormalisableRange().end, e.maximum) << e.id;
+        EXPECT_FLOAT_EQ (p->convertFrom0to1 (p->getDefaultValue()), e.defaultValue) << e.id;
+        EXPECT_FLOAT_EQ (processor.apvts.getRawParameterValue (e.id)->load(), e.defaultValue) << e.id;
+    }
+}
+
+TEST (Params, IntervalsAndSkews)
+{
+    NimboProcessor processor;
+    auto range = [&] (const char* id) { return processor.apvts.getParameter (id)->getNormalisableRange(); };
+
+    EXPECT_FLOAT_EQ (range ("arpgate").interval, 0.001f);
+    EXPECT_FLOAT_EQ (range ("arpgate").convertFrom0to1 (0.0f), 0.05f);
+    for (auto* id : { "morph1", "cutoff", "volume", "fatk", "lforate" })
+        EXPECT_FLOAT_EQ (range (id).interval, 0.0001f) << id;
+
+    const struct { const char* id; float skew; } skews[] = {
+        { "cutoff", 0.28f }, { "fatk", 0.3f }, { "arel", 0.3f }, { "lforate", 0.35f }, { "volume", 2.5f }, { "drive", 1.0f },
+    };
+    for (const auto& s : skews)
+        EXPECT_FLOAT_EQ (range (s.id).skew, s.skew) << s.id;
+
+    // The coarse tuning's default -12 sits a quarter of the way up; 0.5 is unison.
+    auto* coarse = processor.apvts.getParameter ("o2coarse");
+    EXPECT_FLOAT_EQ (coarse->getDefaultValue(), 0.25f);
+    EXPECT_FLOAT_EQ (coarse->convertFrom0to1 (0.5f), 0.0f);
+}
+
+TEST (Params, ValueTextRules)
+{
+    const struct { juce::String (*rule) (float, int); float value; const char* text; } cases[] = {
+        { Params::percentText, 0.66f, "66 %" },     { Params::percentText, 0.999f, "99 %" },
+        { Params::percentText, -0.004f, "0 %" },    { Params::percentText, -1.0f, "-100 %" },
+        { Params::percentText, 1.0f, "100 %" },     { Params::timeText, 0.001f, "1 ms" },
+        { Params::timeText, 0.35f, "350 ms" },      { Params::timeText, 0.9995f, "999 ms" },
+        { Params::timeText, 1.0f, "1.00 s" },       { Params::timeText, 8.0f, "8.00 s" },
+        { Params::cutoffText, 20.0f, "20 Hz" },     { Params::cutoffText, 999.99f, "999 Hz" },
+        { Params::cutoffText, 1000.0f, "1.00 kHz" }, { Params::cutoffText, 9000.0f, "9.00 kHz" },
+        { Params::cutoffText, 20000.0f, "20.00 kHz" }, { Params::lfoRateText, 0.02f, "0.02 Hz" },
+        { Params::lfoRateText, 15.0f, "15.00 Hz" }, { Params::decibelText, -60.0f, "-60.0 dB" },
+        { Params::decibelText, -9.0f, "-9.0 dB" },  { Params::decibelText, 6.0f, "6.0 dB" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (c.rule (c.value, 0), c.text) << c.value;
+}
+
+TEST (Params, TypedTextIsClampedToTheRange)
+{
+    NimboProcessor processor;
+    auto* drive = processor.apvts.getParameter ("drive");
+    drive->setValueNotifyingHost (drive->getValueForText ("50 %"));
+    EXPECT_FLOAT_EQ (processor.apvts.getRawParameterValue ("drive")->load(), 1.0f);
+}
+
+TEST (Params, LivePointersFollowTheHostAtOnce)
+{
+    NimboProcessor processor;
+    auto* live = processor.apvts.getRawParameterValue ("cutoff");
+    auto* cutoff = processor.apvts.getParameter ("cutoff");
+    cutoff->setValueNotifyingHost (cutoff->convertTo0to1 (1234.0f));
+    EXPECT_NEAR (live->load(), 1234.0f, 0.01f);
+}
