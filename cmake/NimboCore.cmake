@@ -8,24 +8,23 @@ target_link_libraries(nimbo_core
     PRIVATE
         ${NIMBO_JUCE_MODULES}
     PUBLIC
+        juce::pkgconfig_JUCE_IMG_LINUX_DEPS # Debian's JUCE decodes images with the system libraries
         juce::juce_recommended_config_flags
         juce::juce_recommended_warning_flags)
-
-set(NIMBO_CORE_MODULE_FLAGS "")
-foreach(module IN LISTS NIMBO_JUCE_MODULES)
-    string(REPLACE "juce::" "" name "${module}")
-    list(APPEND NIMBO_CORE_MODULE_FLAGS "JUCE_MODULE_AVAILABLE_${name}=1")
-endforeach()
 
 target_compile_definitions(nimbo_core
     PUBLIC
         ${NIMBO_JUCE_DEFINITIONS}
-        ${NIMBO_CORE_MODULE_FLAGS}
-        JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1
         JUCE_STANDALONE_APPLICATION=1
         JUCE_PLUGINHOST_VST3=1
         JUCE_PLUGINHOST_LV2=1
         JUCE_MODAL_LOOPS_PERMITTED=1)
+
+# Consumers must see the framework exactly as nimbo_core compiled it (debug switches, module flags),
+# or the framework's classes would differ in layout between the two.
+foreach(module IN LISTS NIMBO_JUCE_MODULES)
+    target_compile_definitions(nimbo_core INTERFACE $<TARGET_PROPERTY:${module},INTERFACE_COMPILE_DEFINITIONS>)
+endforeach()
 
 # The module sources stay private to nimbo_core; consumers get only their headers.
 target_include_directories(nimbo_core SYSTEM INTERFACE $<TARGET_PROPERTY:nimbo_core,INCLUDE_DIRECTORIES>)

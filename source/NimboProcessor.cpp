@@ -1,6 +1,9 @@
 #include "NimboProcessor.h"
 
+#include "NimboSound.h"
+#include "NimboVoice.h"
 #include "Presets.h"
+#include "syn/WavetableSet.h"
 
 NimboProcessor::NimboProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
@@ -10,6 +13,13 @@ NimboProcessor::NimboProcessor()
       driveValue (apvts.getRawParameterValue ("drive")),
       volumeValue (apvts.getRawParameterValue ("volume"))
 {
+    synth.addSound (new NimboSound());
+    for (int i = 0; i < numVoices; ++i)
+        synth.addVoice (new NimboVoice (paramPointers));
+    synth.setNoteStealingEnabled (true);
+
+    // The bank takes milliseconds to build: do it here, not inside the first note on the audio thread.
+    lum::syn::WavetableSet::instance();
 }
 
 NimboProcessor::~NimboProcessor() = default;
@@ -19,6 +29,12 @@ const juce::String NimboProcessor::getName() const { return "LUM NIMBO"; }
 void NimboProcessor::prepareToPlay (double sampleRate, int)
 {
     synth.setCurrentPlaybackSampleRate (sampleRate);
+    for (int i = 0; i < synth.getNumVoices(); ++i)
+        if (auto* voice = dynamic_cast<NimboVoice*> (synth.getVoice (i)))
+            voice->prepare (sampleRate);
+
+    outputStage.prepare (sampleRate);
+    arp.sampleRate = sampleRate;
 }
 
 void NimboProcessor::releaseResources() {}
@@ -29,10 +45,42 @@ void NimboProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     const auto numSamples = buffer.getNumSamples();
 
     buffer.clear();
+    // Before the arpeggiator, so the on-screen keyboard shows the keys held, not the arpeggio.
     keyboardState.processNextMidiBuffer (midi, 0, numSamples, true);
+
+    const auto transport = readTransport();
+    configureArpeggiator();
+    arp.process (midi, transport.bpm, transport.playing, transport.ppqPosition, numSamples);
+
     synth.renderNextBlock (buffer, midi, 0, numSamples);
+    outputStage.process (buffer, getTotalNumOutputChannels(), driveValue->load(), volumeValue->load());
 
     meterLevels.readings[1].store (buffer.getMagnitude (0, numSamples), std::memory_order_relaxed);
+}
+
+// Without a play head, a position or a tempo, the arpeggiator runs free at 120 BPM.
+NimboProcessor::Transport NimboProcessor::readTransport()
+{
+    Transport transport;
+    if (auto* playHead = getPlayHead())
+    {
+        if (const auto position = playHead->getPosition())
+        {
+            transport.bpm = position->getBpm().orFallback (120.0);
+            transport.ppqPosition = position->getPpqPosition().orFallback (0.0);
+            transport.playing = position->getIsPlaying();
+        }
+    }
+    return transport;
+}
+
+void NimboProcessor::configureArpeggiator()
+{
+    arp.enabled = arpParams.arpon->load() > 0.5f;
+    arp.mode = juce::jlimit (0, 4, (int) arpParams.arpmode->load());
+    arp.rateIndex = juce::jlimit (0, 5, (int) arpParams.arprate->load());
+    arp.octaves = juce::jlimit (1, 4, (int) arpParams.arpoct->load());
+    arp.gate = juce::jlimit (0.05f, 1.0f, arpParams.arpgate->load());
 }
 
 double NimboProcessor::getTailLengthSeconds() const { return 8.0; }

@@ -2,6 +2,8 @@
 
 #include "MeterLevels.h"
 #include "Params.h"
+#include "syn/Arpeggiator.h"
+#include "syn/OutputStage.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -9,6 +11,8 @@
 class NimboProcessor : public juce::AudioProcessor
 {
 public:
+    static constexpr int numVoices = 8;
+
     NimboProcessor();
     ~NimboProcessor() override;
 
@@ -37,25 +41,29 @@ public:
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
-    // Members in construction order. The editor uses apvts, keyboardState and meterLevels directly.
+    // Shared with the editor: its controls, its on-screen keyboard and its meter.
     juce::AudioProcessorValueTreeState apvts;
-
-private:
-    ParamPointers paramPointers;
-    juce::Synthesiser synth;
-
-public:
     juce::MidiKeyboardState keyboardState;
-
-private:
-    ArpParamPointers arpParams;
-    std::atomic<float>* driveValue = nullptr;
-    std::atomic<float>* volumeValue = nullptr;
-
-public:
     MeterLevels meterLevels;
 
 private:
+    struct Transport
+    {
+        double bpm = 120.0;
+        double ppqPosition = 0.0;
+        bool playing = false;
+    };
+
+    Transport readTransport();
+    void configureArpeggiator();
+
+    ParamPointers paramPointers;
+    juce::Synthesiser synth;
+    lum::syn::Arpeggiator arp;
+    ArpParamPointers arpParams;
+    lum::syn::OutputStage outputStage;
+    std::atomic<float>* driveValue = nullptr;
+    std::atomic<float>* volumeValue = nullptr;
     int currentProgram = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NimboProcessor)

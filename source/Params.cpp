@@ -1,13 +1,23 @@
 #include "Params.h"
 
+#include <cmath>
+#include <limits>
+
 namespace Params
 {
 namespace
 {
     using StringFromValue = juce::String (*) (float, int);
 
-    // Truncation, never rounding: 0.999 reads "99 %", as the knob has not reached the top yet.
-    juce::String truncatedInteger (float value) { return juce::String (static_cast<int> (value)); }
+    // Truncation, never rounding: 0.999 reads "99 %", as the knob has not reached the top yet. A value
+    // that misses an integer only in a float's last bits counts as that integer: a host's 0 to 1 mapping
+    // turns 0.8 into 0.79999995, which must still read "80 %".
+    juce::String truncatedInteger (float value)
+    {
+        const auto nearest = std::round (value);
+        const auto ulp = std::nextafter (std::abs (value), std::numeric_limits<float>::infinity()) - std::abs (value);
+        return juce::String (static_cast<int> (std::abs (value - nearest) <= 4.0f * ulp ? nearest : value));
+    }
 } // namespace
 
 juce::String percentText (float value, int)

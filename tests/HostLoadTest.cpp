@@ -1,3 +1,4 @@
+#include "NimboProcessor.h"
 #include "PluginHost.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +46,7 @@ TEST (HostLoad, OutputLayoutsMonoAndStereoOnly)
         { juce::AudioChannelSet::mono(), true },
         { juce::AudioChannelSet::stereo(), true },
         { juce::AudioChannelSet::create5point1(), false },
-        { juce::AudioChannelSet::disabled(), false },
+        { juce::AudioChannelSet::quadraphonic(), false },
     };
     for (const auto& c : cases)
     {
@@ -53,6 +54,13 @@ TEST (HostLoad, OutputLayoutsMonoAndStereoOnly)
         layout.outputBuses.add (c.set);
         EXPECT_EQ (plugin->checkBusesLayoutSupported (layout), c.accepted) << c.set.getDescription();
     }
+
+    // A VST3 host switches a bus off by deactivating it, so a layout without output channels only
+    // reaches the processor itself.
+    NimboProcessor processor;
+    juce::AudioProcessor::BusesLayout silent;
+    silent.outputBuses.add (juce::AudioChannelSet::disabled());
+    EXPECT_FALSE (processor.checkBusesLayoutSupported (silent));
 }
 
 TEST (HostLoad, ParametersAsTheHostReadsThem)

@@ -90,7 +90,9 @@ TEST (Params, ValueTextRules)
     const struct { juce::String (*rule) (float, int); float value; const char* text; } cases[] = {
         { Params::percentText, 0.66f, "66 %" },     { Params::percentText, 0.999f, "99 %" },
         { Params::percentText, -0.004f, "0 %" },    { Params::percentText, -1.0f, "-100 %" },
-        { Params::percentText, 1.0f, "100 %" },     { Params::timeText, 0.001f, "1 ms" },
+        { Params::percentText, 1.0f, "100 %" },     { Params::percentText, 0.79999995f, "80 %" },
+        { Params::percentText, -0.34999998f, "-35 %" }, { Params::timeText, 0.34999998f, "350 ms" },
+        { Params::timeText, 0.001f, "1 ms" },
         { Params::timeText, 0.35f, "350 ms" },      { Params::timeText, 0.9995f, "999 ms" },
         { Params::timeText, 1.0f, "1.00 s" },       { Params::timeText, 8.0f, "8.00 s" },
         { Params::cutoffText, 20.0f, "20 Hz" },     { Params::cutoffText, 999.99f, "999 Hz" },

@@ -1,0 +1,214 @@
+#include "NimboVoice.h"
+
+#include "NimboSound.h"
+
+#include <cmath>
+
+namespace
+{
+// Start phases depend only on the note number, so the same key always starts the same way.
+struct PhaseGenerator
+{
+    explicit PhaseGenerator (int noteNumber) : state ((uint64_t) noteNumber * 9973u & mask) {}
+
+    double next() noexcept
+    {
+        state = (state * 0x5DEECE66Dull + 11u) & mask;
+        return (double) ((state >> 16) & 0xffffffffull) / 4294967296.0;
+    }
+
+    static constexpr uint64_t mask = (1ull << 48) - 1;
+    uint64_t state;
+};
+
+float load (const std::atomic<float>* value) noexcept { return value->load (std::memory_order_relaxed); }
+
+double semitoneRatio (double semitones) noexcept { return std::pow (2.0, semitones / 12.0); }
+} // namespace
+
+NimboVoice::NimboVoice (const ParamPointers& parameters) : params (&parameters) {}
+
+bool NimboVoice::canPlaySound (juce::SynthesiserSound* sound)
+{
+    return dynamic_cast<NimboSound*> (sound) != nullptr;
+}
+
+void NimboVoice::startNote (int midiNoteNumber, float velocity, juce::SynthesiserSound*, int currentPitchWheelPosition)
+{
+    velocityGain = 0.78f * velocity + 0.22f;
+    pitchWheelMoved (currentPitchWheelPosition);
+
+    const auto frequency = 440.0 * std::pow (2.0, (midiNoteNumber - 69) / 12.0);
+    // A voice's first note, or glide off: start at the note's own pitch.
+    if (currentFreq <= 0.0 || load (params->glide) < 0.0001f)
+        currentFreq = frequency;
+    targetFreq = frequency;
+
+    PhaseGenerator phases (midiNoteNumber);
+    for (auto& osc : osc1)
+        osc.phase = phases.next();
+    osc2.phase = phases.next();
+
+    lfoPhase = 0.0;
+    releasing = false;
+    updateEnvs();
+    ampEnv.noteOn();
+    filterEnv.noteOn();
+}
+
+void NimboVoice::stopNote (float, bool allowTailOff)
+{
+    if (allowTailOff)
+    {
+        releasing = true;
+        ampEnv.noteOff();
+        filterEnv.noteOff();
+        return;
+    }
+
+    ampEnv.reset();
+    filterEnv.reset();
+    clearCurrentNote();
+}
+
+void NimboVoice::pitchWheelMoved (int newValue)
+{
+    bendSemitones = ((newValue - 8192) * (1.0 / 8192.0)) * 2.0;
+}
+
+void NimboVoice::controllerMoved (int, int) {}
+
+void NimboVoice::prepare (double sampleRate)
+{
+    setCurrentPlaybackSampleRate (sampleRate);
+    for (auto& osc : osc1)
+        osc.sampleRate = sampleRate;
+    osc2.sampleRate = sampleRate;
+    for (auto* filter : { &filterL, &filterR })
+    {
+        filter->sampleRate = sampleRate;
+        filter->reset();
+    }
+    ampEnv.setSampleRate (sampleRate);
+    filterEnv.setSampleRate (sampleRate);
+}
+
+void NimboVoice::updateEnvs()
+{
+    ampEnv.setParameters ({ load (params->aatk), load (params->adec), load (params->asus), load (params->arel) });
+    filterEnv.setParameters ({ load (params->fatk), load (params->fdec), load (params->fsus), load (params->frel) });
+}
+
+void NimboVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples)
+{
+    if (! ampEnv.isActive())
+        return;
+
+    if (! releasing)
+        updateEnvs();
+
+    const auto rate = getSampleRate();
+    const auto unisonParam = load (params->unison);
+    const auto numUnison = juce::jlimit (1, maxUnison, (int) unisonParam);
+    const bool stacked = (int) unisonParam >= 2;
+    const auto detuneCents = 40.0f * load (params->detune);
+    const auto glide = load (params->glide);
+    const auto glideMs = glide * glide * 400.0f;
+    const auto glideCoeff = glideMs < 0.1f ? 1.0 : 1.0 - std::exp (-1.0 / (glideMs * 0.001 * rate));
+    const auto lfoIncrement = load (params->lforate) / rate;
+    const auto mode = (int) load (params->fmode);
+    const auto unisonGain = 1.0f / std::sqrt ((float) numUnison);
+    const auto morph2Pos = juce::jlimit (0.0f, 1.0f, load (params->morph2)) * 3.0f;
+    const auto damping = 1.0f / (24.0f * load (params->reso) * load (params->reso) + 0.5f);
+    const auto morph1 = load (params->morph1);
+    const auto lfoToMorph = load (params->lfo2morph);
+    const auto lfoToCut = load (params->lfo2cut);
+    const auto fmDepth = load (params->fm);
+    const auto envAmount = load (params->envamt);
+    const auto cutoff = load (params->cutoff);
+    const auto o2Level = load (params->o2level);
+    const auto spread = load (params->spread);
+
+    // Nothing below changes within one render call: the synthesiser splits blocks at MIDI events.
+    const auto bendRatio = semitoneRatio (bendSemitones);
+    double detuneRatio[maxUnison];
+    float leftWeight[maxUnison], rightWeight[maxUnison];
+    for (int j = 0; j < numUnison; ++j)
+    {
+        const auto position = stacked ? 2.0f * (float) j / (float) (numUnison - 1) - 1.0f : 0.0f;
+        detuneRatio[j] = std::pow (2.0, detuneCents * position / 1200.0);
+        const auto pan = position * spread;
+        leftWeight[j] = 0.5f - 0.5f * pan;
+        rightWeight[j] = 0.5f + 0.5f * pan;
+    }
+
+    auto coarse = (int) load (params->o2coarse);
+    auto coarseRatio = semitoneRatio (coarse);
+
+    auto* left = outputBuffer.getWritePointer (0);
+    auto* right = outputBuffer.getNumChannels() > 1 ? outputBuffer.getWritePointer (1) : nullptr;
+
+    for (int i = startSample; i < startSample + numSamples; ++i)
+    {
+        currentFreq += (targetFreq - currentFreq) * glideCoeff;
+
+        lfoPhase += lfoIncrement;
+        if (lfoPhase >= 1.0)
+            lfoPhase -= 1.0;
+        const auto lfo = std::sin (lfoPhase * 6.28318530718);
+
+        const auto filterLevel = filterEnv.getNextSample();
+        const auto base = currentFreq * bendRatio;
+
+        // Coarse tuning may be automated at any sample; the ratio is recomputed only when it moves.
+        if (const auto newCoarse = (int) load (params->o2coarse); newCoarse != coarse)
+        {
+            coarse = newCoarse;
+            coarseRatio = semitoneRatio (coarse);
+        }
+        osc2.morph = morph2Pos;
+        osc2.increment = coarseRatio * base / osc2.sampleRate;
+
+        const auto m1 = juce::jlimit (0.0f, 1.0f, (float) (morph1 + 0.5f * lfoToMorph * lfo));
+        const auto s2 = osc2.next();
+
+        // Full FM swings oscillator 1 by plus or minus 0.8 octave.
+        const auto freq1 = base * std::exp2 (s2 * fmDepth * 0.8f);
+        const auto morph1Pos = m1 * 3.0f;
+
+        float sumL = 0.0f, sumR = 0.0f;
+        for (int j = 0; j < numUnison; ++j)
+        {
+            auto& osc = osc1[j];
+            osc.morph = morph1Pos;
+            osc.increment = detuneRatio[j] * freq1 / osc.sampleRate;
+            const auto s = osc.next() * unisonGain;
+            sumL += s * leftWeight[j];
+            sumR += s * rightWeight[j];
+        }
+
+        const auto o2 = s2 * o2Level * 0.5f;
+
+        // The tangent lives in the coefficients, so they follow the modulation every 16 samples.
+        if (coeffCounter == 0)
+        {
+            const auto octaves = 5.0f * filterLevel * envAmount + 4.0f * (float) lfo * lfoToCut;
+            const auto fc = juce::jlimit (20.0f, 20000.0f, cutoff * std::exp2 (octaves));
+            filterL.setCoefficients (fc, damping);
+            filterR.setCoefficients (fc, damping);
+        }
+        coeffCounter = (coeffCounter + 1) % 16;
+
+        const auto gain = ampEnv.getNextSample() * velocityGain;
+        left[i] += filterL.processMode (o2 + sumL, mode) * gain;
+        if (right != nullptr)
+            right[i] += filterR.processMode (o2 + sumR, mode) * gain;
+    }
+
+    if (! ampEnv.isActive())
+    {
+        clearCurrentNote();
+        filterL.reset();
+        filterR.reset();
+    }
+}
