@@ -8,6 +8,7 @@ target_link_libraries(nimbo_core
     PRIVATE
         ${NIMBO_JUCE_MODULES}
     PUBLIC
+        juce::pkgconfig_JUCE_IMG_LINUX_DEPS # Debian's JUCE decodes images with the system libraries
         juce::juce_recommended_config_flags
         juce::juce_recommended_warning_flags)
 
