@@ -155,9 +155,10 @@ TEST (WavetableOsc, ReadsBetweenSamplesLinearlyAcrossTheEndOfTheTable)
     EXPECT_NEAR (osc.next(), 0.75f * saw[0] + 0.25f * saw[1], 1.0e-6f);
 }
 
-// Sawtooth and square are the shapes richest in harmonics. Each note is checked on the keyboard's
-// octaves, the top keys, and at the highest pitch of every level, where its top harmonic sits at
-// half the rate and the reading between table samples is at its coarsest.
+// Sawtooth and square are the shapes richest in harmonics. They are checked on the keyboard's
+// octaves, the top keys, and just under the highest pitch of every level, where its top harmonic
+// nearly reaches half the rate and reading between table samples errs most. (Exactly at those
+// pitches the rate is a whole multiple of the pitch and every error would hide under a harmonic.)
 TEST (WavetableOsc, SawtoothAndSquareStayBandLimitedAcrossTheKeyboard)
 {
     std::vector<double> notes;
@@ -169,7 +170,7 @@ TEST (WavetableOsc, SawtoothAndSquareStayBandLimitedAcrossTheKeyboard)
         notes.push_back (midiHz (note));
 
     for (int level = 0; level < WavetableSet::numLevels - 1; ++level)
-        notes.push_back (0.5 * rate / (256 >> level));
+        notes.push_back (0.995 * 0.5 * rate / (256 >> level));
 
     for (const float morph : { 2.0f, 3.0f })
         for (const auto hz : notes)
