@@ -1,0 +1,46 @@
+#pragma once
+
+namespace lum::syn
+{
+// Two-pole state-variable filter integrated with the trapezoidal rule (zero-delay feedback), so it
+// stays stable and in tune when its cutoff moves. Low-pass, band-pass and high-pass share one state.
+struct Svf
+{
+    struct Output
+    {
+        float bp, lp;
+    };
+
+    double sampleRate = 44100.0;
+    float g = 0.0f, k = 1.0f, a1 = 0.0f, a2 = 0.0f, a3 = 0.0f, ic1eq = 0.0f, ic2eq = 0.0f;
+
+    // Damping k is 1 / Q. Holds the cutoff between 20 Hz and just under half the sample rate, where
+    // the tangent would blow up.
+    void setCoefficients (float cutoffHz, float damping) noexcept;
+
+    Output process (float x) noexcept
+    {
+        const auto t = x - ic2eq;
+        const auto bp = a1 * ic1eq + a2 * t;
+        const auto lp = (ic1eq * a2 + ic2eq) + a3 * t;
+        ic1eq = 2.0f * bp - ic1eq;
+        ic2eq = 2.0f * lp - ic2eq;
+        return { bp, lp };
+    }
+
+    // Mode 0 low-pass, 1 band-pass, 2 high-pass; any other value falls back to low-pass.
+    float processMode (float x, int mode) noexcept
+    {
+        const auto out = process (x);
+
+        switch (mode)
+        {
+            case 1: return out.bp;
+            case 2: return (x - out.bp * k) - out.lp;
+            default: return out.lp;
+        }
+    }
+
+    void reset() noexcept { ic1eq = ic2eq = 0.0f; }
+};
+} // namespace lum::syn

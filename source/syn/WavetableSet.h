@@ -1,0 +1,44 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+
+namespace lum::syn
+{
+// The one bank of band-limited single-cycle tables every oscillator reads: four waveforms in morph
+// order (sine, triangle, sawtooth, square), each at nine levels that keep 256 >> level harmonics.
+class WavetableSet
+{
+public:
+    static constexpr int numFrames = 4;
+    static constexpr int numLevels = 9;
+    static constexpr int tableSize = 2048;
+
+    // Builds a private bank; only worth doing to time the build. Everything that plays shares instance().
+    WavetableSet();
+
+    // Built on the first call, from whichever thread makes it; read-only and lock-free afterwards.
+    static const WavetableSet& instance();
+
+    const float* table (int frame, int level) const noexcept
+    {
+        return samples.data() + (frame * numLevels + level) * tableSize;
+    }
+
+    // The highest level whose harmonics all stay below half the sample rate at this increment
+    // (cycles per sample); the floor on the increment keeps a stopped oscillator on the full table.
+    static int levelFor (double increment) noexcept
+    {
+        const auto ratio = 0.5 / std::max (increment, 0.000001);
+
+        for (int level = 0; level < numLevels - 1; ++level)
+            if (ratio >= double (256 >> level))
+                return level;
+
+        return numLevels - 1;
+    }
+
+private:
+    std::array<float, numFrames * numLevels * tableSize> samples {};
+};
+} // namespace lum::syn
