@@ -2,8 +2,9 @@
 
 #include <cstddef>
 
-// Counts heap allocations (every form of global operator new) made on the constructing thread while
-// it lives; counters may nest. The test binary replaces the global operators to make this possible.
+// Counts heap allocations made on the constructing thread while it lives (counters may nest): every
+// form of global operator new and, where the C library allows it, malloc and its kin, which the
+// framework's containers call directly. The test binary replaces those functions to make this possible.
 class AllocationCounter
 {
 public:
@@ -14,6 +15,9 @@ public:
     AllocationCounter& operator= (const AllocationCounter&) = delete;
 
     std::size_t count() const noexcept;
+
+    // False in builds (such as sanitizer builds) where only operator new can be counted.
+    static bool countsMalloc() noexcept;
 
 private:
     std::size_t start;

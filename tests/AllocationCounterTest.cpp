@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -46,6 +47,18 @@ TEST (AllocationCounter, CountsEveryFormOfNewOnItsThread)
     }
 
     EXPECT_EQ (counter.count(), 6u);
+}
+
+TEST (AllocationCounter, CountsTheCAllocatorThatFrameworkContainersUse)
+{
+    if (! AllocationCounter::countsMalloc())
+        GTEST_SKIP() << "only operator new is counted in this build";
+
+    AllocationCounter counter;
+    void* volatile block = std::malloc (16);
+    block = std::realloc (block, 4096);
+    std::free (block);
+    EXPECT_EQ (counter.count(), 2u);
 }
 
 TEST (AllocationCounter, IgnoresOtherThreads)
