@@ -1,0 +1,262 @@
+#include "Arpeggiator.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lum::syn
+{
+namespace
+{
+constexpr int maxKeys = 128;
+constexpr int maxOctaves = 4;
+constexpr size_t outputBufferBytes = 8192; // room for several hundred events per block
+
+// A truncated message is no note: its velocity byte is missing.
+bool isNoteOn (const juce::MidiMessageMetadata& m)
+{
+    return m.numBytes >= 3 && (m.data[0] & 0xf0) == 0x90 && m.data[2] != 0;
+}
+
+bool isNoteOff (const juce::MidiMessageMetadata& m)
+{
+    return m.numBytes >= 3 && ((m.data[0] & 0xf0) == 0x80 || ((m.data[0] & 0xf0) == 0x90 && m.data[2] == 0));
+}
+
+// Copies without growing the host's buffer more than once: its storage is kept and reused.
+void copyInto (juce::MidiBuffer& destination, const juce::MidiBuffer& source)
+{
+    destination.data.clearQuick();
+    destination.data.addArray (source.data);
+}
+} // namespace
+
+Arpeggiator::Arpeggiator()
+{
+    held.reserve (maxKeys);
+    ordered.reserve (maxKeys);
+    seq.reserve (maxKeys * maxOctaves);
+    output.ensureSize (outputBufferBytes);
+}
+
+void Arpeggiator::process (juce::MidiBuffer& midi, double bpm, bool playing, double ppqPosition, int numSamples)
+{
+    trackHeldKeys (midi);
+
+    if (! enabled)
+    {
+        trackPassedThroughNotes (midi);
+
+        // Nothing else would ever end the note we were playing when switched off.
+        if (wasEnabled && currentNote >= 0)
+        {
+            output.clear();
+            addNoteOff (0);
+            output.addEvents (midi, 0, -1, 0);
+            copyInto (midi, output);
+        }
+
+        wasEnabled = false;
+        return;
+    }
+
+    output.clear();
+
+    if (! wasEnabled)
+        endPassedThroughNotes();
+
+    wasEnabled = true;
+
+    for (const auto m : midi)
+        if (! isNoteOn (m) && ! isNoteOff (m))
+            output.addEvent (m.data, m.numBytes, m.samplePosition);
+
+    buildSeq();
+
+    constexpr double divBeats[] = { 1.0, 0.5, 0.25, 0.125, 1.0 / 3.0, 1.0 / 6.0 };
+    const auto tempo = bpm > 0.0 ? bpm : 120.0;
+    const auto div = divBeats[rateIndex];
+    const auto samplesPerStep = (60.0 / tempo) * div * sampleRate;
+
+    for (int s = 0; s < numSamples; ++s)
+    {
+        bool step = false;
+
+        if (playing)
+        {
+            const auto p = ((double) s / sampleRate) * (tempo / 60.0) + ppqPosition;
+            const auto g = (juce::int64) std::floor (p / div);
+
+            if (g != lastGridStep)
+            {
+                lastGridStep = g;
+                step = true;
+            }
+        }
+        else if (samplesToNextStep <= 0.0)
+        {
+            // Keeping the fraction of a step in the countdown stops the clock drifting across blocks.
+            samplesToNextStep += samplesPerStep - 1.0;
+            step = true;
+        }
+        else
+        {
+            samplesToNextStep -= 1.0;
+        }
+
+        if (step)
+            startStep (s, samplesPerStep);
+
+        if (currentNote >= 0)
+        {
+            const auto count = gateSamplesLeft;
+            gateSamplesLeft = count - 1;
+
+            if (count <= 1)
+                addNoteOff (s);
+        }
+    }
+
+    copyInto (midi, output);
+}
+
+void Arpeggiator::buildSeq()
+{
+    seq.clear();
+    ordered.assign (held.begin(), held.end());
+
+    if (mode != 4)
+        std::sort (ordered.begin(), ordered.end(), [] (const Note& a, const Note& b) { return a.number < b.number; });
+
+    for (int o = 0; o < octaves; ++o)
+        for (const auto& note : ordered)
+            seq.push_back ({ note.number + 12 * o, note.velocity });
+}
+
+void Arpeggiator::trackHeldKeys (const juce::MidiBuffer& midi)
+{
+    for (const auto m : midi)
+    {
+        if (isNoteOn (m))
+        {
+            const int number = m.data[1];
+            const auto existing = std::find_if (held.begin(), held.end(), [number] (const Note& n) { return n.number == number; });
+
+            if (existing != held.end())
+                existing->velocity = m.data[2];
+            else
+                held.push_back ({ number, (int) m.data[2] });
+        }
+        else if (isNoteOff (m))
+        {
+            const int number = m.data[1];
+            held.erase (std::remove_if (held.begin(), held.end(), [number] (const Note& n) { return n.number == number; }),
+                        held.end());
+        }
+    }
+}
+
+void Arpeggiator::trackPassedThroughNotes (const juce::MidiBuffer& midi)
+{
+    for (const auto m : midi)
+    {
+        if ((! isNoteOn (m) && ! isNoteOff (m)) || m.data[1] > 127)
+            continue;
+
+        passedThrough[(size_t) (m.data[0] & 0x0f)][m.data[1]] = isNoteOn (m);
+    }
+}
+
+void Arpeggiator::endPassedThroughNotes()
+{
+    for (size_t channel = 0; channel < passedThrough.size(); ++channel)
+    {
+        for (size_t number = 0; number < 128; ++number)
+        {
+            if (passedThrough[channel][number])
+            {
+                const juce::uint8 bytes[] = { (juce::uint8) (0x80 | channel), (juce::uint8) number, 0 };
+                output.addEvent (bytes, 3, 0);
+            }
+        }
+
+        passedThrough[channel].reset();
+    }
+}
+
+int Arpeggiator::nextIndex (int n)
+{
+    int index = 0;
+
+    switch (mode)
+    {
+        case 1:
+            index = n - 1 - (stepCounter % n);
+            ++stepCounter;
+            break;
+
+        case 2:
+        {
+            index = bouncePos;
+            const auto next = bouncePos + bounceDir;
+
+            if (next >= n - 1)
+            {
+                bouncePos = n - 1;
+                bounceDir = -1;
+            }
+            else if (next <= 0)
+            {
+                bouncePos = 0;
+                bounceDir = 1;
+            }
+            else
+            {
+                bouncePos = next;
+            }
+            break;
+        }
+
+        case 3:
+            rngState = rngState * 1664525u + 1013904223u;
+            index = (int) ((rngState >> 16) % (juce::uint32) n);
+            break;
+
+        default: // Up, and As Played on its unsorted sequence
+            index = stepCounter % n;
+            ++stepCounter;
+            break;
+    }
+
+    // The sequence may have shrunk below the bounce position: play its last entry.
+    return juce::jlimit (0, n - 1, index);
+}
+
+void Arpeggiator::startStep (int sample, double samplesPerStep)
+{
+    if (currentNote >= 0)
+        addNoteOff (sample);
+
+    if (seq.empty())
+        return;
+
+    const auto& note = seq[(size_t) nextIndex ((int) seq.size())];
+
+    // An octave above the keyboard's top plays an octave lower, so the rhythm goes on.
+    auto number = note.number;
+
+    while (number > 127)
+        number -= 12;
+
+    const juce::uint8 bytes[] = { 0x90, (juce::uint8) number, (juce::uint8) std::min (note.velocity, 127) };
+    output.addEvent (bytes, 3, sample);
+    currentNote = number;
+    gateSamplesLeft = (int) std::max (1.0, (double) gate * samplesPerStep);
+}
+
+void Arpeggiator::addNoteOff (int sample)
+{
+    const juce::uint8 bytes[] = { 0x80, (juce::uint8) currentNote, 0 };
+    output.addEvent (bytes, 3, sample);
+    currentNote = -1;
+}
+} // namespace lum::syn

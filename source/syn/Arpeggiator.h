@@ -1,0 +1,66 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <array>
+#include <bitset>
+#include <vector>
+
+namespace lum::syn
+{
+// Turns the held keys into a tempo-locked stream of single notes on MIDI channel 1.
+// Runs on the audio thread only; all storage is sized up front so that process never allocates.
+class Arpeggiator
+{
+public:
+    Arpeggiator();
+
+    // Written by the processor before every block, already clamped to their ranges.
+    double sampleRate = 44100.0;
+    bool enabled = false;
+    int mode = 0;      // 0 Up, 1 Down, 2 Up-Down, 3 Random, 4 As Played
+    int rateIndex = 2; // index into the step lengths: 1/4, 1/8, 1/16, 1/32, 1/8T, 1/16T
+    int octaves = 1;
+    float gate = 0.7f;
+
+    // Tracks the held keys from the block's events and, when enabled, replaces the block's
+    // note events by the arpeggio. ppqPosition is the host position of the block's first sample.
+    void process (juce::MidiBuffer& midi, double bpm, bool playing, double ppqPosition, int numSamples);
+
+    void buildSeq();
+
+private:
+    struct Note
+    {
+        int number = 0;
+        int velocity = 0;
+    };
+
+    void trackHeldKeys (const juce::MidiBuffer& midi);
+    void trackPassedThroughNotes (const juce::MidiBuffer& midi);
+    void endPassedThroughNotes();
+    int nextIndex (int n);
+    void startStep (int sample, double samplesPerStep);
+    void addNoteOff (int sample);
+
+    std::vector<Note> held;
+    std::vector<Note> seq;
+    int currentNote = -1;
+    int gateSamplesLeft = 0;
+    int stepCounter = 0;
+    int bouncePos = 0;
+    int bounceDir = 1;
+    double samplesToNextStep = 0.0;
+    juce::int64 lastGridStep = 0;
+    juce::uint32 rngState = 0x9e3779b9;
+
+    // Reused every block in place of a fresh copy of held and a fresh output buffer.
+    std::vector<Note> ordered;
+    juce::MidiBuffer output;
+
+    // Notes that reached the synthesiser while off: they must be ended when the arpeggiator takes
+    // over, because from then on their note-offs are swallowed.
+    bool wasEnabled = false;
+    std::array<std::bitset<128>, 16> passedThrough;
+};
+} // namespace lum::syn
