@@ -1,0 +1,79 @@
+#include "MeterComponent.h"
+
+#include "Theme.h"
+
+#include <cmath>
+#include <iterator>
+
+namespace lum::ui
+{
+namespace
+{
+constexpr int timerMs = 33;
+constexpr float floorDb = -60.0f;
+constexpr float fallPerTick = 0.2f;  // share of the gap closed on each tick downward
+constexpr float dangerLevel = 0.92f; // display value of -4.8 dBFS
+constexpr float cornerSize = 3.0f;   // pixels
+constexpr int margin = 2;            // pixels around the bar area
+constexpr int captionHeight = 15;    // pixels
+
+float displayTarget (float peak)
+{
+    // NaN fails the comparison and reads as silence.
+    if (! (peak > 0.0f))
+        return 0.0f;
+
+    const auto db = juce::jmax (20.0f * std::log10 (peak), floorDb);
+    return juce::jlimit (0.0f, 1.0f, (db - floorDb) / -floorDb);
+}
+} // namespace
+
+MeterComponent::MeterComponent (const MeterLevels& levelsToShow, int indexToShow, const juce::String& captionText)
+    : levels (&levelsToShow), index (indexToShow), caption (captionText)
+{
+    startTimer (timerMs);
+}
+
+MeterComponent::~MeterComponent()
+{
+    stopTimer();
+}
+
+void MeterComponent::timerCallback()
+{
+    // An index outside the record shows silence rather than reading past its end.
+    const auto inRange = juce::isPositiveAndBelow (index, (int) std::size (levels->readings));
+    const auto peak = inRange ? levels->readings[index].load (std::memory_order_relaxed) : 0.0f;
+    const auto target = displayTarget (peak);
+
+    if (displayed < target)
+        displayed = target;
+    else
+        displayed += (target - displayed) * fallPerTick;
+
+    repaint();
+}
+
+void MeterComponent::paint (juce::Graphics& g)
+{
+    const auto& theme = mutableTheme();
+    const auto width = getWidth();
+    const auto height = getHeight();
+
+    const auto hc = juce::jmin (height, captionHeight);
+    g.setColour (theme.textMuted);
+    g.setFont (monoFont (theme.smallSize));
+    g.drawText (caption, 0, height - hc, width, hc, juce::Justification::centred, true);
+
+    const auto bw = (float) juce::jmax (0, width - 2 * margin);
+    const auto bh = (float) juce::jmax (0, height - hc - 2 * margin);
+
+    g.setColour (theme.track);
+    g.fillRoundedRectangle ((float) margin, (float) margin, bw, bh, cornerSize);
+
+    const auto bottom = bh + (float) margin;
+    const auto top = bottom - displayed * bh;
+    g.setColour (displayed > dangerLevel ? theme.danger : theme.accent);
+    g.fillRoundedRectangle ((float) margin, top, bw, juce::jmax (0.0f, bottom - top), cornerSize);
+}
+} // namespace lum::ui

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "MeterLevels.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace lum::ui
+{
+// Vertical peak bar on a 60 dB scale over a caption; rises at once, falls a fifth of the way per tick.
+class MeterComponent : public juce::Component,
+                       public juce::Timer
+{
+public:
+    MeterComponent (const MeterLevels& levels, int index, const juce::String& caption);
+    ~MeterComponent() override;
+
+    void paint (juce::Graphics& g) override;
+    void timerCallback() override;
+
+    // Bar height as a proportion of the bar area, 0 to 1.
+    float displayedValue() const noexcept { return displayed; }
+
+private:
+    const MeterLevels* levels;
+    int index;
+    juce::String caption;
+    float displayed = 0.0f;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MeterComponent)
+};
+} // namespace lum::ui

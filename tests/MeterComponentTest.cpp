@@ -1,0 +1,263 @@
+#include "MeterLevels.h"
+#include "Pixels.h"
+#include "ui/MeterComponent.h"
+#include "ui/Theme.h"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace
+{
+const lum::ui::Theme& theme()
+{
+    return lum::ui::mutableTheme();
+}
+
+// Feeds the meter one reading per tick, as the processor would between two polls.
+struct Meter
+{
+    MeterLevels levels;
+    lum::ui::MeterComponent meter { levels, 1, "OUT" };
+
+    Meter (int width = 20, int height = 115) { meter.setBounds (0, 0, width, height); }
+
+    void tick (float reading)
+    {
+        levels.readings[1].store (reading);
+        meter.timerCallback();
+    }
+
+    juce::Image paint()
+    {
+        auto image = blankImage (meter.getWidth(), meter.getHeight(), juce::Colours::transparentBlack);
+        juce::Graphics g (image);
+        meter.paint (g);
+        return image;
+    }
+};
+
+bool isInk (juce::Colour pixel)
+{
+    return pixel.getAlpha() > 0;
+}
+
+// Text edges are faint, and a faint pixel's colour carries little precision: judge the solid ones.
+testing::AssertionResult solidInkIs (juce::Colour pixel, juce::Colour expected)
+{
+    if (pixel.getAlpha() < 0x80)
+        return testing::AssertionSuccess();
+
+    return coloursMatch (pixel.withAlpha ((juce::uint8) 0xff), expected, 6);
+}
+
+// Rows in one column whose colour is the given one: the bar's height as the eye would measure it.
+int rowsOf (const juce::Image& image, int x, juce::Colour colour)
+{
+    int rows = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        rows += coloursMatch (image.getPixelAt (x, y), colour) ? 1 : 0;
+    return rows;
+}
+} // namespace
+
+TEST (MeterComponent, BallisticsRiseAtOnceAndFallAFifthOfTheGapPerTick)
+{
+    const auto nan = std::numeric_limits<float>::quiet_NaN();
+    const auto inf = std::numeric_limits<float>::infinity();
+    struct Case { std::vector<float> readings; float displayed; };
+    const Case cases[] = {
+        { { 0.5f }, 0.8997f },                  // -6.02 dBFS
+        { { 1.0f }, 1.0f },
+        { { 4.0f }, 1.0f },
+        { { inf }, 1.0f },
+        { { 0.1f }, 2.0f / 3.0f },              // -20 dBFS
+        { { 0.001f }, 0.0f },                   // -60 dBFS
+        { { 0.0005f }, 0.0f },
+        { { 0.0f }, 0.0f },
+        { { -0.5f }, 0.0f },
+        { { nan }, 0.0f },
+        { { 1.0f, 0.0f }, 0.8f },
+        { { 1.0f, 0.0f, 0.0f }, 0.64f },
+        { { 1.0f, 0.0f, 0.0f, 0.0f }, 0.512f },
+        { { 1.0f, nan }, 0.8f },
+        { { 1.0f, 0.5f }, 1.0f + (0.8997f - 1.0f) * 0.2f },
+        { { 0.1f, 1.0f }, 1.0f },
+        { { 0.001f, 0.5f }, 0.8997f },
+        { { 0.5f, 0.1f, 0.5f }, 0.8997f },
+    };
+
+    for (const auto& c : cases)
+    {
+        Meter m;
+        for (auto reading : c.readings)
+            m.tick (reading);
+
+        EXPECT_NEAR (m.meter.displayedValue(), c.displayed, 1.0e-4f) << "after " << c.readings.size() << " readings, last "
+                                                                       << c.readings.back();
+    }
+}
+
+TEST (MeterComponent, OneSecondOfSilenceLeavesATenthOfAPercentOfAFullBar)
+{
+    Meter m;
+    m.tick (1.0f);
+    for (int i = 0; i < 30; ++i)
+        m.tick (0.0f);
+
+    EXPECT_NEAR (m.meter.displayedValue(), std::pow (0.8f, 30.0f), 1.0e-6f);
+    EXPECT_LT (m.meter.displayedValue(), 0.0013f);
+}
+
+TEST (MeterComponent, PollsEveryThirtyThreeMillisecondsFromConstruction)
+{
+    Meter m;
+    EXPECT_TRUE (m.meter.isTimerRunning());
+    EXPECT_EQ (m.meter.getTimerInterval(), 33);
+    EXPECT_EQ (m.meter.displayedValue(), 0.0f);
+}
+
+TEST (MeterComponent, BarHeightAndColourFollowTheLevel)
+{
+    // 20 x 115: a 15-pixel caption under a 16 x 96 bar area from y = 2 to 98.
+    struct Case { float reading; juce::Colour bar; int rows; };
+    const Case cases[] = {
+        { 1.0f, theme().danger, 96 },
+        { 0.6166f, theme().danger, 89 }, // -4.2 dBFS, display 0.93
+        { 0.537f, theme().accent, 87 },  // -5.4 dBFS, display 0.91
+        { 0.5f, theme().accent, 86 },
+        { 0.1f, theme().accent, 64 },
+        { 0.001f, theme().accent, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        Meter m;
+        m.tick (c.reading);
+        const auto image = m.paint();
+
+        // The top edge is anti-aliased, so one row may go either way.
+        EXPECT_NEAR (rowsOf (image, 10, c.bar), c.rows, 1) << "reading " << c.reading;
+        EXPECT_NEAR (rowsOf (image, 10, theme().track), 96 - c.rows, 1) << "reading " << c.reading;
+        EXPECT_TRUE (coloursMatch (image.getPixelAt (10, 1), juce::Colours::transparentBlack, 0));
+        EXPECT_TRUE (coloursMatch (image.getPixelAt (0, 50), juce::Colours::transparentBlack, 0));
+        if (c.rows > 0)
+        {
+            EXPECT_TRUE (coloursMatch (image.getPixelAt (10, 96), c.bar)) << "reading " << c.reading;
+        }
+    }
+}
+
+TEST (MeterComponent, CaptionIsCentredInTheBottomBandInMutedText)
+{
+    Meter m (60, 115);
+    m.tick (1.0f);
+    const auto image = m.paint();
+
+    int left = image.getWidth(), right = -1, top = image.getHeight(), bottom = -1;
+    bool solidMuted = false;
+
+    for (int y = 100; y < 115; ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+        {
+            const auto pixel = image.getPixelAt (x, y);
+            if (! isInk (pixel))
+                continue;
+
+            left = juce::jmin (left, x), right = juce::jmax (right, x);
+            top = juce::jmin (top, y), bottom = juce::jmax (bottom, y);
+            EXPECT_TRUE (solidInkIs (pixel, theme().textMuted)) << x << ", " << y;
+            solidMuted = solidMuted || pixel.getAlpha() > 0xc0;
+        }
+
+    ASSERT_GE (right, left) << "no caption drawn";
+    EXPECT_TRUE (solidMuted);
+    EXPECT_NEAR ((left + right + 1) / 2.0, 30.0, 1.5);
+    EXPECT_NEAR ((top + bottom + 1) / 2.0, 107.5, 2.0);
+
+    // Nothing of the caption leaks into the bar area, nothing of the bar into the caption band.
+    EXPECT_EQ (rowsOf (image, 30, theme().danger), 96);
+}
+
+TEST (MeterComponent, MeterNoTallerThanItsCaptionDrawsOnlyTheCaption)
+{
+    for (auto height : { 15, 12, 8 })
+    {
+        Meter m (40, height);
+        m.tick (1.0f);
+        const auto image = m.paint();
+
+        int ink = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+            {
+                const auto pixel = image.getPixelAt (x, y);
+                if (! isInk (pixel))
+                    continue;
+
+                ++ink;
+                EXPECT_TRUE (solidInkIs (pixel, theme().textMuted))
+                    << "height " << height << " at " << x << ", " << y;
+            }
+
+        EXPECT_GT (ink, 0) << "height " << height;
+    }
+}
+
+TEST (MeterComponent, NoBarWhereTheComponentLeavesNoRoomForIt)
+{
+    // Four pixels or less across, or no height above the caption band: the bar area is empty.
+    for (auto [width, height] : { std::pair { 4, 100 }, { 3, 100 }, { 1, 1 }, { 100, 3 }, { 0, 0 } })
+    {
+        Meter m (width, height);
+        m.tick (1.0f);
+        auto image = blankImage (juce::jmax (1, width), juce::jmax (1, height), juce::Colours::transparentBlack);
+        {
+            juce::Graphics g (image);
+            m.meter.paint (g);
+        }
+
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+            {
+                const auto pixel = image.getPixelAt (x, y).withAlpha ((juce::uint8) 0xff);
+                EXPECT_FALSE (isInk (image.getPixelAt (x, y)) && (coloursMatch (pixel, theme().danger, 8)
+                                                                  || coloursMatch (pixel, theme().track, 8)))
+                    << width << " x " << height << " at " << x << ", " << y;
+            }
+    }
+}
+
+TEST (MeterComponent, IndexOutsideTheRecordShowsSilence)
+{
+    // Loud neighbours on both sides: a meter that read past the record would show them.
+    struct Neighbours
+    {
+        std::atomic<float> before { 1.0f };
+        MeterLevels levels;
+        std::atomic<float> after { 1.0f };
+    } memory;
+
+    for (auto index : { -1, 3, 1000 })
+    {
+        lum::ui::MeterComponent meter (memory.levels, index, "OUT");
+        meter.timerCallback();
+        EXPECT_EQ (meter.displayedValue(), 0.0f) << "index " << index;
+    }
+}
+
+TEST (MeterComponent, ShowsTheReadingAtItsOwnIndex)
+{
+    MeterLevels levels;
+    levels.readings[0].store (1.0f);
+    levels.readings[1].store (0.1f);
+    levels.readings[2].store (0.0f);
+
+    const float expected[] = { 1.0f, 2.0f / 3.0f, 0.0f };
+    for (int index = 0; index < 3; ++index)
+    {
+        lum::ui::MeterComponent meter (levels, index, "OUT");
+        meter.timerCallback();
+        EXPECT_NEAR (meter.displayedValue(), expected[index], 1.0e-4f) << "index " << index;
+    }
+}
