@@ -1,0 +1,168 @@
+#include "AudioMeasure.h"
+#include "PluginHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+// A plain sine patch, so pitch and timing can be read straight from the output.
+void plainSine (juce::AudioProcessor& plugin)
+{
+    for (auto [id, value] : { std::pair { "morph1", 0.0f }, { "o2level", 0.0f }, { "unison", 1.0f }, { "drive", 0.0f },
+                              { "cutoff", 20000.0f }, { "arel", 0.1f } })
+        PluginHost::setParameter (plugin, id, value);
+}
+
+bool allFinite (const juce::AudioBuffer<float>& buffer)
+{
+    for (int c = 0; c < buffer.getNumChannels(); ++c)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            if (! std::isfinite (buffer.getSample (c, i)))
+                return false;
+    return true;
+}
+
+// A host transport that plays from a position at a tempo, advancing with every block.
+struct PlayingTransport : juce::AudioPlayHead
+{
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setBpm (bpm);
+        info.setPpqPosition (ppq);
+        info.setIsPlaying (true);
+        return info;
+    }
+
+    double bpm = 120.0, ppq = 0.0;
+};
+} // namespace
+
+TEST (HostPlay, NoteSoundsAtItsPitchAndEndsAfterRelease)
+{
+    auto plugin = PluginHost::load (48000.0, 512);
+    ASSERT_NE (plugin, nullptr);
+    plainSine (*plugin);
+    plugin->prepareToPlay (48000.0, 512);
+
+    juce::MidiBuffer events;
+    events.addEvent (juce::MidiMessage::noteOn (1, 69, (juce::uint8) 100), 0);
+    events.addEvent (juce::MidiMessage::noteOff (1, 69), 48000);
+    const auto out = PluginHost::render (*plugin, 96000, 512, events);
+
+    for (int c = 0; c < 2; ++c)
+    {
+        EXPECT_NEAR (AudioMeasure::zeroCrossingFrequency (out.getReadPointer (c), 4800, 48000, 48000.0), 440.0, 0.05);
+        EXPECT_GT (AudioMeasure::peak (out.getReadPointer (c), 24000, 48000), 0.05f);
+        // 0.1 s of release, then silence.
+        EXPECT_EQ (AudioMeasure::peak (out.getReadPointer (c), 48000 + 5400, 96000), 0.0f);
+    }
+    plugin->releaseResources();
+}
+
+TEST (HostPlay, SilenceIsExactlyZeroFromTheFirstBlock)
+{
+    auto plugin = PluginHost::load (44100.0, 256);
+    ASSERT_NE (plugin, nullptr);
+    for (const auto rate : { 44100.0, 96000.0 })
+    {
+        plugin->prepareToPlay (rate, 256);
+        const auto out = PluginHost::render (*plugin, 1024, 256);
+        EXPECT_EQ (out.getMagnitude (0, 1024), 0.0f) << rate;
+        plugin->releaseResources();
+    }
+}
+
+TEST (HostPlay, MonoOutputCarriesTheLeftMix)
+{
+    auto render = [] (const juce::AudioChannelSet& set)
+    {
+        auto plugin = PluginHost::load (48000.0, 512);
+        juce::AudioProcessor::BusesLayout layout;
+        layout.outputBuses.add (set);
+        EXPECT_TRUE (plugin->setBusesLayout (layout));
+        plugin->prepareToPlay (48000.0, 512);
+        juce::MidiBuffer events;
+        events.addEvent (juce::MidiMessage::noteOn (1, 57, (juce::uint8) 110), 100);
+        events.addEvent (juce::MidiMessage::noteOn (1, 64, (juce::uint8) 90), 3000);
+        return PluginHost::render (*plugin, 24000, 512, events);
+    };
+    const auto mono = render (juce::AudioChannelSet::mono());
+    const auto stereo = render (juce::AudioChannelSet::stereo());
+    ASSERT_EQ (mono.getNumChannels(), 1);
+    EXPECT_GT (mono.getMagnitude (0, 24000), 0.05f);
+    // Once the 20 ms drive ramp is over (stereo channels share it, so it ends sooner there).
+    for (int i = 1024; i < 24000; ++i)
+        ASSERT_NEAR (mono.getSample (0, i), stereo.getSample (0, i), 1e-6f) << i;
+}
+
+TEST (HostPlay, AnyRateAndBlockSizeStaysFinite)
+{
+    for (const auto rate : { 44100.0, 48000.0, 96000.0 })
+    {
+        for (const auto blockSize : { 1, 17, 64, 333, 1024, 4096 })
+        {
+            auto plugin = PluginHost::load (rate, blockSize);
+            PluginHost::setParameter (*plugin, "reso", 1.0f);
+            PluginHost::setParameter (*plugin, "drive", 1.0f);
+            plugin->prepareToPlay (rate, blockSize);
+            juce::MidiBuffer events;
+            for (int note = 36; note < 96; note += 7)
+                events.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 127), note);
+            events.addEvent (juce::MidiMessage::allNotesOff (1), 8000);
+            const auto out = PluginHost::render (*plugin, 12000, blockSize, events);
+            EXPECT_TRUE (allFinite (out)) << rate << " " << blockSize;
+            EXPECT_GT (out.getMagnitude (0, 8000), 0.01f) << rate << " " << blockSize;
+        }
+    }
+}
+
+TEST (HostPlay, ArpeggiatorOwnClockWithoutTransport)
+{
+    auto plugin = PluginHost::load (48000.0, 512);
+    plainSine (*plugin);
+    PluginHost::setParameter (*plugin, "arel", 0.001f);
+    PluginHost::setParameter (*plugin, "arpon", 1.0f);
+    plugin->prepareToPlay (48000.0, 512);
+
+    // 120 BPM, sixteenths: a step every 6000 samples, each note held for 70 % of it.
+    juce::MidiBuffer events;
+    events.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+    const auto out = PluginHost::render (*plugin, 13000, 512, events);
+    const auto* left = out.getReadPointer (0);
+    EXPECT_GT (AudioMeasure::peak (left, 0, 4000), 0.05f);
+    EXPECT_EQ (AudioMeasure::peak (left, 4300, 6000), 0.0f);
+    EXPECT_GT (AudioMeasure::peak (left, 6000, 6100), 0.0f);
+    EXPECT_EQ (AudioMeasure::peak (left, 10300, 12000), 0.0f);
+    EXPECT_GT (AudioMeasure::peak (left, 12000, 12100), 0.0f);
+}
+
+TEST (HostPlay, ArpeggiatorFollowsTheHostGrid)
+{
+    auto plugin = PluginHost::load (48000.0, 512);
+    plainSine (*plugin);
+    PluginHost::setParameter (*plugin, "arel", 0.001f);
+    PluginHost::setParameter (*plugin, "arpon", 1.0f);
+    PlayingTransport transport;
+    plugin->setPlayHead (&transport);
+    plugin->prepareToPlay (48000.0, 512);
+
+    // Playing from bar start: the first step comes at the first sixteenth line, sample 6000.
+    juce::AudioBuffer<float> out (2, 512 * 24);
+    for (int block = 0; block < 24; ++block)
+    {
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        if (block == 0)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 64, (juce::uint8) 100), 0);
+        transport.ppq = block * 512 / 48000.0 * 2.0;
+        plugin->processBlock (buffer, midi);
+        out.copyFrom (0, block * 512, buffer, 0, 0, 512);
+    }
+    const auto* left = out.getReadPointer (0);
+    EXPECT_EQ (AudioMeasure::peak (left, 0, 6000), 0.0f);
+    EXPECT_GT (AudioMeasure::peak (left, 6000, 6100), 0.0f);
+    plugin->setPlayHead (nullptr);
+}
