@@ -41,6 +41,9 @@ public:
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
+    // Voices still sounding or releasing; 0 once every note has ended.
+    int countActiveVoices() const;
+
     // Shared with the editor: its controls, its on-screen keyboard and its meter.
     juce::AudioProcessorValueTreeState apvts;
     juce::MidiKeyboardState keyboardState;

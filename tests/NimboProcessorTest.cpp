@@ -112,3 +112,37 @@ TEST (NimboProcessor, OnScreenKeyboardPlaysTheSynth)
     }
     EXPECT_GT (peak, 0.05f);
 }
+
+TEST (NimboProcessor, AllNotesOffStopsTheArpeggio)
+{
+    for (const auto panic : { juce::MidiMessage::allNotesOff (5), juce::MidiMessage::allSoundOff (1) })
+    {
+        NimboProcessor processor;
+        set (processor, "arpon", 1.0f);
+        set (processor, "arel", 0.01f);
+        processor.prepareToPlay (48000.0, 1000);
+        juce::AudioBuffer<float> buffer (2, 1000);
+
+        juce::MidiBuffer keys;
+        keys.addEvent (juce::MidiMessage::noteOn (2, 60, (juce::uint8) 100), 0);
+        keys.addEvent (juce::MidiMessage::noteOn (5, 67, (juce::uint8) 100), 0);
+        processor.processBlock (buffer, keys);
+        EXPECT_EQ (noteOnPositions (keys).size(), 1u);
+
+        juce::MidiBuffer stop;
+        stop.addEvent (panic, 10);
+        processor.processBlock (buffer, stop);
+
+        // Keys that were held when the host panicked are not arpeggiated any more.
+        size_t laterNotes = 0;
+        for (int block = 0; block < 48; ++block)
+        {
+            juce::MidiBuffer none;
+            processor.processBlock (buffer, none);
+            laterNotes += noteOnPositions (none).size();
+        }
+        EXPECT_EQ (laterNotes, 0u) << panic.getDescription();
+        EXPECT_EQ (buffer.getMagnitude (0, 1000), 0.0f);
+        EXPECT_EQ (processor.countActiveVoices(), 0);
+    }
+}

@@ -7,7 +7,7 @@ namespace lum::syn
 {
 namespace
 {
-constexpr int maxKeys = 128;
+constexpr int maxKeys = 256; // a malformed note byte can name up to 255
 constexpr int maxOctaves = 4;
 constexpr size_t outputBufferBytes = 8192; // room for several hundred events per block
 
@@ -20,6 +20,12 @@ bool isNoteOn (const juce::MidiMessageMetadata& m)
 bool isNoteOff (const juce::MidiMessageMetadata& m)
 {
     return m.numBytes >= 3 && ((m.data[0] & 0xf0) == 0x80 || ((m.data[0] & 0xf0) == 0x90 && m.data[2] == 0));
+}
+
+// All notes off and all sound off, the panic a host sends on stop: no key stays held after it.
+bool isAllNotesOff (const juce::MidiMessageMetadata& m)
+{
+    return m.numBytes >= 3 && (m.data[0] & 0xf0) == 0xb0 && (m.data[1] == 123 || m.data[1] == 120);
 }
 
 // Copies without growing the host's buffer more than once: its storage is kept and reused.
@@ -152,6 +158,10 @@ void Arpeggiator::trackHeldKeys (const juce::MidiBuffer& midi)
             held.erase (std::remove_if (held.begin(), held.end(), [number] (const Note& n) { return n.number == number; }),
                         held.end());
         }
+        else if (isAllNotesOff (m))
+        {
+            held.clear();
+        }
     }
 }
 
@@ -159,6 +169,9 @@ void Arpeggiator::trackPassedThroughNotes (const juce::MidiBuffer& midi)
 {
     for (const auto m : midi)
     {
+        if (isAllNotesOff (m))
+            passedThrough[(size_t) (m.data[0] & 0x0f)].reset();
+
         if ((! isNoteOn (m) && ! isNoteOff (m)) || m.data[1] > 127)
             continue;
 
