@@ -24,7 +24,9 @@ juce_add_plugin(Nimbo
 target_sources(Nimbo PRIVATE ${NIMBO_SOURCES})
 target_include_directories(Nimbo PRIVATE ${PROJECT_SOURCE_DIR}/source)
 
-target_compile_definitions(Nimbo PUBLIC ${NIMBO_JUCE_DEFINITIONS})
+# The Standalone app plays through JACK as well as ALSA; libjack is opened at run time, so the app
+# still starts on a machine without it.
+target_compile_definitions(Nimbo PUBLIC ${NIMBO_JUCE_DEFINITIONS} JUCE_JACK=1)
 
 target_link_libraries(Nimbo
     PRIVATE
@@ -33,4 +35,10 @@ target_link_libraries(Nimbo
         juce::juce_recommended_config_flags
         juce::juce_recommended_warning_flags)
 
+# Debian's JUCE defines the LV2 URI as the plug-in's name before it reads the URI generated from LV2URI,
+# which gives a URI with a space that no LV2 host can load; the wrapper must get ours directly.
+get_target_property(NIMBO_LV2_URI Nimbo JUCE_LV2URI)
+target_compile_definitions(Nimbo_LV2 PRIVATE JucePlugin_LV2URI="${NIMBO_LV2_URI}")
+
 get_target_property(NIMBO_VST3_BUNDLE Nimbo_VST3 JUCE_PLUGIN_ARTEFACT_FILE)
+get_target_property(NIMBO_LV2_BUNDLE Nimbo_LV2 JUCE_PLUGIN_ARTEFACT_FILE)

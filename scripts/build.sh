@@ -1,10 +1,20 @@
 #!/usr/bin/env bash
-# Builds NIMBO, installs the VST3 bundle into ~/.vst3 and renders the demo.
+# Builds NIMBO in its three formats and installs them where hosts and users look for them: the VST3
+# and LV2 bundles into ~/.vst3 and ~/.lv2 (the build copies them), the Standalone app into ~/.local/bin.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build build --target Nimbo_VST3
+cmake --build build --target Nimbo_VST3 Nimbo_LV2 Nimbo_Standalone
+
+app_dir="$HOME/.local/bin"
+install -D -m 755 build/Nimbo_artefacts/Release/Standalone/Nimbo "$app_dir/nimbo"
 
 echo "Installed: $HOME/.vst3/Nimbo.vst3"
+echo "Installed: $HOME/.lv2/Nimbo.lv2"
+echo "Installed: $app_dir/nimbo (start it with: $app_dir/nimbo)"
+case ":$PATH:" in
+    *":$app_dir:"*) ;;
+    *) echo "Note: $app_dir is not on your PATH; add it to start the app as plain 'nimbo'." ;;
+esac

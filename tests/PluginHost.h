@@ -4,7 +4,7 @@
 
 #include <memory>
 
-// Loads the bundle this build produced through the framework's VST3 hosting, as a DAW does.
+// Loads the bundles this build produced through the framework's VST3 and LV2 hosting, as a DAW does.
 namespace PluginHost
 {
 juce::File bundle();
@@ -17,4 +17,16 @@ void setParameter (juce::AudioProcessor& plugin, const juce::String& id, float p
 // Renders numSamples in blocks of blockSize; events are placed at absolute sample positions.
 juce::AudioBuffer<float> render (juce::AudioProcessor& plugin, int numSamples, int blockSize,
                                  const juce::MidiBuffer& events = {});
+
+// Saved LV2 sessions name the plug-in by this URI, so it must never change.
+inline constexpr const char* lv2Uri = "urn:lum-audio:nimbo";
+
+juce::File lv2Bundle();
+
+// The framework's LV2 hosting reads only the standard folders, so the build's bundle is copied into
+// ~/.lv2 first (the build does the same; this keeps a stale or foreign copy out of the test).
+juce::File installLv2();
+
+std::unique_ptr<juce::PluginDescription> describeLv2();
+std::unique_ptr<juce::AudioPluginInstance> loadLv2 (double sampleRate = 48000.0, int blockSize = 512);
 } // namespace PluginHost
