@@ -24,6 +24,13 @@ Type* findChild (juce::Component& parent)
     return nullptr;
 }
 
+// Where the test binary's build keeps its output (build/, one level above build/tests/), so pictures
+// the tests take lie beside the build.
+inline juce::File buildDirectory()
+{
+    return juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory().getParentDirectory();
+}
+
 // A processor that reports how often a program was selected, so tests can tell a load from none.
 class CountingProcessor : public NimboProcessor
 {

@@ -4,11 +4,6 @@
 
 namespace
 {
-juce::File buildDirectory()
-{
-    return juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory().getParentDirectory();
-}
-
 // A screenshot by the X server itself (ImageMagick's import), so it shows what reached the screen.
 juce::Image grab (const juce::String& window, const juce::File& file)
 {

@@ -275,9 +275,7 @@ TEST_F (Editor, PaintsBackgroundGlowTitleAndAmberKnobArcs)
     ASSERT_EQ (image.getHeight(), 660);
 
     // Kept with the build output so a person can look at it.
-    const auto buildDir = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory()
-                              .getParentDirectory();
-    juce::FileOutputStream out (buildDir.getChildFile ("editor.png"));
+    juce::FileOutputStream out (buildDirectory().getChildFile ("editor.png"));
     out.setPosition (0);
     out.truncate();
     ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
