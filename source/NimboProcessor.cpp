@@ -1,5 +1,6 @@
 #include "NimboProcessor.h"
 
+#include "NimboEditor.h"
 #include "NimboSound.h"
 #include "NimboVoice.h"
 #include "Presets.h"
@@ -90,7 +91,7 @@ bool NimboProcessor::isMidiEffect() const { return false; }
 
 juce::AudioProcessorEditor* NimboProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new NimboEditor (*this);
 }
 
 bool NimboProcessor::hasEditor() const { return true; }

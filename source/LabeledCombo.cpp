@@ -1,0 +1,37 @@
+#include "LabeledCombo.h"
+
+#include "ui/Theme.h"
+
+namespace
+{
+constexpr int captionHeight = 16; // pixels
+}
+
+LabeledCombo::LabeledCombo (juce::AudioProcessorValueTreeState& state, const juce::String& paramId,
+                            const juce::String& caption)
+{
+    const auto& theme = lum::ui::mutableTheme();
+    label.setText (caption, juce::dontSendNotification);
+    label.setJustificationType (juce::Justification::centred);
+    label.setFont (lum::ui::monoFont (theme.labelSize));
+    label.setColour (juce::Label::textColourId, theme.textDim);
+    addAndMakeVisible (label);
+
+    addAndMakeVisible (box);
+
+    if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (state.getParameter (paramId)))
+        box.addItemList (choice->choices, 1);
+
+    // After the items, so that the attachment's first update finds the current choice to select.
+    attachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (state, paramId, box);
+}
+
+void LabeledCombo::resized()
+{
+    const auto width = getWidth();
+    const auto height = getHeight();
+    const auto ch = juce::jmin (captionHeight, height);
+
+    label.setBounds (0, 0, width, ch);
+    box.setBounds (2, ch + 18, juce::jmax (width - 4, 0), juce::jmax (height - ch - 26, 0));
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+// A captioned choice box listing the choices of one choice parameter, bound to it.
+class LabeledCombo : public juce::Component
+{
+public:
+    LabeledCombo (juce::AudioProcessorValueTreeState& state, const juce::String& paramId, const juce::String& caption);
+    ~LabeledCombo() override = default;
+
+    void resized() override;
+
+private:
+    juce::Label label;
+    juce::ComboBox box;
+    // Declared last so it is destroyed first: no parameter change reaches a half-destroyed box.
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> attachment;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LabeledCombo)
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "NimboProcessor.h"
+#include "ui/LumLookAndFeel.h"
+#include "ui/MeterComponent.h"
+
+#include <juce_audio_utils/juce_audio_utils.h>
+
+#include <memory>
+#include <vector>
+
+// The plug-in window: title header with meter and preset box, a grid of one control per parameter,
+// and an on-screen keyboard. Fixed at 900 x 660.
+class NimboEditor : public juce::AudioProcessorEditor,
+                    public juce::Timer
+{
+public:
+    explicit NimboEditor (NimboProcessor& p);
+    ~NimboEditor() override;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void timerCallback() override;
+
+    // One grid control: the parameter it is bound to, the caption above it, and its kind.
+    struct Cell
+    {
+        juce::String paramId;
+        juce::String caption;
+        bool isCombo = false;
+    };
+
+private:
+    std::vector<Cell> cells;
+    std::vector<std::unique_ptr<juce::Component>> controls;
+    NimboProcessor& processorRef;
+    // Declared before the children that draw with it, so it outlives them.
+    lum::ui::LumLookAndFeel lnf;
+    juce::ComboBox presetBox;
+    lum::ui::MeterComponent meter;
+    juce::MidiKeyboardComponent keyboard;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NimboEditor)
+};

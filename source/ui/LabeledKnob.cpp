@@ -1,0 +1,47 @@
+#include "LabeledKnob.h"
+
+#include "Theme.h"
+
+namespace lum::ui
+{
+namespace
+{
+constexpr int captionHeight = 16; // pixels
+constexpr int valueBoxWidth = 72; // pixels
+constexpr int valueBoxHeight = 16; // pixels
+
+// The caption keeps its own font and colour whatever label colour the look and feel would give it.
+void styleCaption (juce::Label& label)
+{
+    label.setFont (monoFont (mutableTheme().labelSize));
+    label.setColour (juce::Label::textColourId, mutableTheme().textDim);
+}
+} // namespace
+
+LabeledKnob::LabeledKnob (juce::AudioProcessorValueTreeState& state, const juce::String& paramId,
+                          const juce::String& caption)
+{
+    slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+    slider.setTextBoxStyle (juce::Slider::TextBoxBelow, false, valueBoxWidth, valueBoxHeight);
+    addAndMakeVisible (slider);
+
+    label.setText (caption, juce::dontSendNotification);
+    label.setJustificationType (juce::Justification::centred);
+    styleCaption (label);
+    addAndMakeVisible (label);
+
+    attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, paramId, slider);
+}
+
+void LabeledKnob::lookAndFeelChanged()
+{
+    styleCaption (label);
+}
+
+void LabeledKnob::resized()
+{
+    auto area = getLocalBounds();
+    label.setBounds (area.removeFromTop (captionHeight));
+    slider.setBounds (area);
+}
+} // namespace lum::ui

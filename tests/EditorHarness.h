@@ -1,0 +1,57 @@
+#pragma once
+
+#include "NimboEditor.h"
+#include "NimboProcessor.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+// Lets queued messages run, as the host's message loop would: attachments and combo boxes deliver
+// their changes asynchronously.
+inline void pumpMessages (int milliseconds = 50)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+// The first direct child of the given type, as a user would find a control by looking at the window.
+template <typename Type>
+Type* findChild (juce::Component& parent)
+{
+    for (auto* child : parent.getChildren())
+        if (auto* found = dynamic_cast<Type*> (child))
+            return found;
+    return nullptr;
+}
+
+// Where the test binary's build keeps its output (build/, one level above build/tests/), so pictures
+// the tests take lie beside the build.
+inline juce::File buildDirectory()
+{
+    return juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory().getParentDirectory();
+}
+
+// A processor that reports how often a program was selected, so tests can tell a load from none.
+class CountingProcessor : public NimboProcessor
+{
+public:
+    void setCurrentProgram (int index) override
+    {
+        ++programSelections;
+        NimboProcessor::setCurrentProgram (index);
+    }
+
+    int programSelections = 0;
+};
+
+inline float plainValue (NimboProcessor& processor, const juce::String& paramId)
+{
+    auto* parameter = processor.apvts.getParameter (paramId);
+    return parameter->convertFrom0to1 (parameter->getValue());
+}
+
+inline void setFromHost (NimboProcessor& processor, const juce::String& paramId, float plain)
+{
+    auto* parameter = processor.apvts.getParameter (paramId);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
+}

@@ -1,0 +1,276 @@
+#include "EditorHarness.h"
+#include "LabeledCombo.h"
+#include "Pixels.h"
+#include "ui/LabeledKnob.h"
+#include "ui/LumLookAndFeel.h"
+#include "ui/Theme.h"
+
+#include <thread>
+#include <vector>
+
+namespace
+{
+// Host-side record of gestures, as a DAW would log automation writes.
+struct GestureLog : juce::AudioProcessorListener
+{
+    std::vector<juce::String> events;
+    juce::AudioProcessor& processor;
+
+    explicit GestureLog (juce::AudioProcessor& p) : processor (p) { processor.addListener (this); }
+    ~GestureLog() override { processor.removeListener (this); }
+
+    juce::String idOf (int index) const
+    {
+        auto* parameter = dynamic_cast<juce::AudioProcessorParameterWithID*> (processor.getParameters()[index]);
+        return parameter != nullptr ? parameter->paramID : juce::String();
+    }
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override
+    {
+        events.push_back ("change " + idOf (index));
+    }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override
+    {
+        events.push_back ("begin " + idOf (index));
+    }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override
+    {
+        events.push_back ("end " + idOf (index));
+    }
+};
+
+juce::MouseEvent mouseEvent (juce::Component& target, juce::Point<float> position, juce::Point<float> downPosition)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return { juce::Desktop::getInstance().getMainMouseSource(),
+             position,
+             juce::ModifierKeys::leftButtonModifier,
+             juce::MouseInputSource::defaultPressure,
+             juce::MouseInputSource::defaultOrientation,
+             juce::MouseInputSource::defaultRotation,
+             juce::MouseInputSource::defaultTiltX,
+             juce::MouseInputSource::defaultTiltY,
+             &target,
+             &target,
+             now,
+             downPosition,
+             now,
+             1,
+             position != downPosition };
+}
+
+// Presses the left button on the component, drags it by the offset and lets go.
+void drag (juce::Component& target, juce::Point<float> from, juce::Point<float> offset)
+{
+    target.mouseDown (mouseEvent (target, from, from));
+    target.mouseDrag (mouseEvent (target, from + offset, from));
+    target.mouseUp (mouseEvent (target, from + offset, from));
+}
+
+juce::Slider& sliderOf (lum::ui::LabeledKnob& knob)
+{
+    return *findChild<juce::Slider> (knob);
+}
+
+juce::ComboBox& boxOf (LabeledCombo& combo)
+{
+    return *findChild<juce::ComboBox> (combo);
+}
+
+juce::StringArray itemsOf (const juce::ComboBox& box)
+{
+    juce::StringArray items;
+    for (int i = 0; i < box.getNumItems(); ++i)
+    {
+        EXPECT_EQ (box.getItemId (i), i + 1);
+        items.add (box.getItemText (i));
+    }
+    return items;
+}
+
+// Colours of the solid caption pixels, drawn over nothing so that only the ink is left.
+std::vector<juce::Colour> captionInk (juce::Component& control)
+{
+    lum::ui::LumLookAndFeel lookAndFeel;
+    control.setLookAndFeel (&lookAndFeel);
+    juce::Image image (juce::Image::ARGB, control.getWidth(), control.getHeight(), true, juce::SoftwareImageType());
+    {
+        juce::Graphics g (image);
+        control.paintEntireComponent (g, false);
+    }
+    control.setLookAndFeel (nullptr);
+
+    std::vector<juce::Colour> ink;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getPixelAt (x, y).getAlpha() >= 0xc0)
+                ink.push_back (image.getPixelAt (x, y).withAlpha ((juce::uint8) 0xff));
+    return ink;
+}
+
+struct LabeledControls : testing::Test
+{
+    NimboProcessor processor;
+};
+} // namespace
+
+TEST_F (LabeledControls, CaptionAndControlSplitTheCell)
+{
+    struct Case
+    {
+        int height;
+        juce::Rectangle<int> caption, slider, valueBox, box;
+    };
+    const Case cases[] = {
+        { 90, { 0, 0, 86, 16 }, { 0, 16, 86, 74 }, { 7, 58, 72, 16 }, { 2, 34, 82, 48 } },
+        { 10, { 0, 0, 86, 10 }, { 0, 10, 86, 0 }, { 7, 0, 72, 0 }, { 2, 28, 82, 0 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.height);
+        lum::ui::LabeledKnob knob (processor.apvts, "cutoff", "CUTOFF");
+        LabeledCombo combo (processor.apvts, "fmode", "FILTER");
+        knob.setSize (86, c.height);
+        combo.setSize (86, c.height);
+
+        EXPECT_EQ (findChild<juce::Label> (knob)->getBounds(), c.caption);
+        EXPECT_EQ (sliderOf (knob).getBounds(), c.slider);
+        EXPECT_EQ (findChild<juce::Label> (sliderOf (knob))->getBounds(), c.valueBox);
+        EXPECT_EQ (findChild<juce::Label> (combo)->getBounds(), c.caption);
+        EXPECT_EQ (boxOf (combo).getBounds(), c.box);
+    }
+}
+
+TEST_F (LabeledControls, KnobIsARotaryDragWithATypeableValueBoxAndItsCaption)
+{
+    lum::ui::LabeledKnob knob (processor.apvts, "reso", "RESO");
+    auto& slider = sliderOf (knob);
+
+    EXPECT_EQ (slider.getSliderStyle(), juce::Slider::RotaryHorizontalVerticalDrag);
+    EXPECT_EQ (slider.getTextBoxPosition(), juce::Slider::TextBoxBelow);
+    EXPECT_TRUE (slider.isTextBoxEditable());
+    EXPECT_EQ (findChild<juce::Label> (knob)->getText(), "RESO");
+    EXPECT_NEAR (slider.getRotaryParameters().startAngleRadians, 1.2 * juce::MathConstants<double>::pi, 1e-5);
+    EXPECT_NEAR (slider.getRotaryParameters().endAngleRadians, 2.8 * juce::MathConstants<double>::pi, 1e-5);
+}
+
+TEST_F (LabeledControls, DraggingAKnobUpSetsItsParameterInsideOneGesture)
+{
+    lum::ui::LabeledKnob knob (processor.apvts, "morph2", "MORPH 2");
+    knob.setSize (86, 90);
+    auto& slider = sliderOf (knob);
+    auto* parameter = processor.apvts.getParameter ("morph2");
+    const auto before = parameter->getValue();
+    GestureLog log (processor);
+
+    // A full sweep of the knob takes 250 pixels of drag; 50 pixels up is a fifth of it.
+    drag (slider, { 43.0f, 30.0f }, { 0.0f, -50.0f });
+
+    EXPECT_NEAR (parameter->getValue(), before + 0.2f, 0.01f);
+    ASSERT_GE (log.events.size(), 3u);
+    EXPECT_EQ (log.events.front(), "begin morph2");
+    EXPECT_EQ (log.events.back(), "end morph2");
+    for (size_t i = 1; i + 1 < log.events.size(); ++i)
+        EXPECT_EQ (log.events[i], "change morph2");
+}
+
+TEST_F (LabeledControls, TypingIntoTheValueBoxSetsTheParameterThroughItsOwnText)
+{
+    lum::ui::LabeledKnob knob (processor.apvts, "o2coarse", "O2 CRS");
+    knob.setSize (86, 90);
+    auto& slider = sliderOf (knob);
+    auto* valueBox = findChild<juce::Label> (slider);
+    ASSERT_NE (valueBox, nullptr);
+
+    valueBox->setText ("7", juce::sendNotificationSync);
+
+    EXPECT_FLOAT_EQ (plainValue (processor, "o2coarse"), 7.0f);
+    EXPECT_EQ (valueBox->getText(), processor.apvts.getParameter ("o2coarse")->getCurrentValueAsText());
+}
+
+TEST_F (LabeledControls, HostChangesMoveTheControls)
+{
+    lum::ui::LabeledKnob knob (processor.apvts, "arpon", "ARP");
+    LabeledCombo combo (processor.apvts, "arprate", "A.RATE");
+    pumpMessages();
+
+    // A host automates from its own thread; the controls follow on the message thread.
+    std::thread host ([this] {
+        setFromHost (processor, "arpon", 1.0f);
+        setFromHost (processor, "arprate", 4.0f);
+    });
+    host.join();
+    pumpMessages();
+
+    EXPECT_EQ (sliderOf (knob).getValue(), 1.0);
+    EXPECT_EQ (boxOf (combo).getSelectedId(), 5);
+    EXPECT_EQ (boxOf (combo).getText(), "1/8T");
+}
+
+TEST_F (LabeledControls, ChoiceBoxesListTheirParametersChoicesAndChoosingOneSetsIt)
+{
+    struct Case
+    {
+        const char* paramId;
+        juce::StringArray items;
+        int selectedAtDefault;
+        int pick;
+    };
+    const Case cases[] = {
+        { "fmode", { "LP", "BP", "HP" }, 1, 3 },
+        { "arpmode", { "Up", "Down", "Up-Down", "Random", "As Played" }, 1, 5 },
+        { "arprate", { "1/4", "1/8", "1/16", "1/32", "1/8T", "1/16T" }, 3, 1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.paramId);
+        LabeledCombo combo (processor.apvts, c.paramId, "X");
+        auto& box = boxOf (combo);
+
+        EXPECT_EQ (itemsOf (box), c.items);
+        EXPECT_EQ (box.getSelectedId(), c.selectedAtDefault);
+
+        box.setSelectedId (c.pick);
+        pumpMessages();
+        EXPECT_EQ (plainValue (processor, c.paramId), (float) (c.pick - 1));
+    }
+}
+
+TEST_F (LabeledControls, ControlsOnMissingOrMismatchedParametersAreShownAndChangeNothing)
+{
+    GestureLog log (processor);
+    lum::ui::LabeledKnob knob (processor.apvts, "nosuch", "NOSUCH");
+    LabeledCombo missing (processor.apvts, "nosuch", "NOSUCH");
+    LabeledCombo notAChoice (processor.apvts, "cutoff", "CUTOFF");
+    knob.setSize (86, 90);
+
+    drag (sliderOf (knob), { 43.0f, 30.0f }, { 0.0f, -50.0f });
+    setFromHost (processor, "cutoff", 1000.0f);
+    pumpMessages();
+
+    EXPECT_NE (sliderOf (knob).getValue(), 0.0); // the knob still moves for the user
+    EXPECT_EQ (boxOf (missing).getNumItems(), 0);
+    EXPECT_EQ (boxOf (notAChoice).getNumItems(), 0);
+    EXPECT_EQ (findChild<juce::Label> (missing)->getText(), "NOSUCH");
+    // Only the host's own change reached the processor.
+    EXPECT_EQ (log.events, std::vector<juce::String> { "change cutoff" });
+}
+
+TEST_F (LabeledControls, CaptionsAreDrawnInTheDimTextColourNotTheLabelColour)
+{
+    lum::ui::LabeledKnob knob (processor.apvts, "fm", "FM");
+    LabeledCombo combo (processor.apvts, "fmode", "FILTER");
+    knob.setSize (86, 90);
+    combo.setSize (86, 90);
+
+    for (auto* control : { (juce::Component*) &knob, (juce::Component*) &combo })
+    {
+        const auto ink = captionInk (*control);
+        ASSERT_GT (ink.size(), 10u);
+        for (auto pixel : ink)
+            ASSERT_TRUE (coloursMatch (pixel, lum::ui::mutableTheme().textDim, 8));
+    }
+}

@@ -1,0 +1,323 @@
+#include "EditorHarness.h"
+#include "LabeledCombo.h"
+#include "Pixels.h"
+#include "Presets.h"
+#include "ui/LabeledKnob.h"
+#include "ui/LumLookAndFeel.h"
+#include "ui/MeterComponent.h"
+#include "ui/Theme.h"
+
+#include <juce_audio_utils/juce_audio_utils.h>
+
+#include <cmath>
+
+namespace
+{
+struct Cell
+{
+    const char* paramId;
+    const char* caption;
+    bool isCombo;
+};
+
+// The grid as a user reads it, left to right and top to bottom.
+const Cell grid[] = {
+    { "morph1", "MORPH 1", false },  { "morph2", "MORPH 2", false },     { "o2coarse", "O2 CRS", false },
+    { "o2level", "O2 LVL", false },  { "fm", "FM", false },              { "unison", "UNISON", false },
+    { "detune", "DETUNE", false },   { "spread", "SPREAD", false },      { "cutoff", "CUTOFF", false },
+    { "reso", "RESO", false },       { "fmode", "FILTER", true },        { "envamt", "ENV AMT", false },
+    { "fatk", "F.ATK", false },      { "fdec", "F.DEC", false },         { "fsus", "F.SUS", false },
+    { "frel", "F.REL", false },      { "aatk", "A.ATK", false },         { "adec", "A.DEC", false },
+    { "asus", "A.SUS", false },      { "arel", "A.REL", false },         { "lforate", "LFO RATE", false },
+    { "lfo2cut", "LFO>CUT", false }, { "lfo2morph", "LFO>MRPH", false }, { "glide", "GLIDE", false },
+    { "drive", "DRIVE", false },     { "volume", "VOLUME", false },      { "arpon", "ARP", false },
+    { "arpmode", "A.MODE", true },   { "arprate", "A.RATE", true },      { "arpoct", "A.OCT", false },
+    { "arpgate", "A.GATE", false },
+};
+constexpr int numControls = 31;
+constexpr int presetBoxIndex = 31;
+constexpr int meterIndex = 32;
+constexpr int keyboardIndex = 33;
+
+int indexOf (const juce::String& paramId)
+{
+    for (int i = 0; i < numControls; ++i)
+        if (paramId == grid[i].paramId)
+            return i;
+    return -1;
+}
+
+struct Editor : testing::Test
+{
+    CountingProcessor processor;
+    std::unique_ptr<NimboEditor> editor;
+
+    void open() { editor = std::make_unique<NimboEditor> (processor); }
+
+    juce::Component& child (int index) { return *editor->getChildComponent (index); }
+    juce::Slider& knobSlider (int index) { return *findChild<juce::Slider> (child (index)); }
+    juce::ComboBox& choiceBox (int index) { return *findChild<juce::ComboBox> (child (index)); }
+    juce::ComboBox& presetBox() { return dynamic_cast<juce::ComboBox&> (child (presetBoxIndex)); }
+
+    juce::Image render()
+    {
+        return editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+    }
+};
+} // namespace
+
+TEST_F (Editor, HoldsOneCaptionedControlPerParameterThenPresetBoxMeterAndKeyboard)
+{
+    open();
+    ASSERT_EQ (editor->getNumChildComponents(), 34);
+    EXPECT_EQ (processor.getParameters().size(), numControls);
+
+    for (int i = 0; i < numControls; ++i)
+    {
+        SCOPED_TRACE (grid[i].paramId);
+        const bool isCombo = dynamic_cast<LabeledCombo*> (&child (i)) != nullptr;
+        const bool isKnob = dynamic_cast<lum::ui::LabeledKnob*> (&child (i)) != nullptr;
+        EXPECT_EQ (isCombo, grid[i].isCombo);
+        EXPECT_EQ (isKnob, ! grid[i].isCombo);
+        EXPECT_EQ (findChild<juce::Label> (child (i))->getText(), grid[i].caption);
+
+        // The control is bound to the parameter created in this position.
+        auto* parameter = dynamic_cast<juce::AudioProcessorParameterWithID*> (processor.getParameters()[i]);
+        ASSERT_NE (parameter, nullptr);
+        EXPECT_EQ (parameter->paramID, grid[i].paramId);
+    }
+
+    EXPECT_NE (dynamic_cast<juce::ComboBox*> (&child (presetBoxIndex)), nullptr);
+    EXPECT_NE (dynamic_cast<lum::ui::MeterComponent*> (&child (meterIndex)), nullptr);
+    auto* keyboard = dynamic_cast<juce::MidiKeyboardComponent*> (&child (keyboardIndex));
+    ASSERT_NE (keyboard, nullptr);
+    EXPECT_EQ (keyboard->getLowestVisibleKey(), 36);
+    EXPECT_EQ (keyboard->getKeyWidth(), 20.0f);
+    EXPECT_EQ (keyboard->getOrientation(), juce::MidiKeyboardComponent::horizontalKeyboard);
+
+    EXPECT_NE (dynamic_cast<lum::ui::LumLookAndFeel*> (&editor->getLookAndFeel()), nullptr);
+    EXPECT_EQ (editor->getWidth(), 900);
+    EXPECT_EQ (editor->getHeight(), 660);
+    EXPECT_FALSE (editor->isResizable());
+}
+
+TEST_F (Editor, LayoutFollowsTheWidth)
+{
+    struct Case
+    {
+        int width;
+        juce::Rectangle<int> presetBox, meter, keyboard;
+        int columns;
+    };
+    const Case cases[] = {
+        { 900, { 726, 32, 152, 28 }, { 666, 24, 52, 44 }, { 18, 574, 864, 62 }, 10 },
+        { 300, { 272, 32, 6, 28 }, { 272, 24, 0, 44 }, { 18, 574, 264, 62 }, 3 },
+        { 100, { 86, 32, 0, 28 }, { 86, 24, 0, 44 }, { 18, 574, 64, 62 }, 1 },
+    };
+
+    open();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.width);
+        editor->setSize (c.width, 660);
+
+        EXPECT_EQ (child (presetBoxIndex).getBounds(), c.presetBox);
+        EXPECT_EQ (child (meterIndex).getBounds(), c.meter);
+        EXPECT_EQ (child (keyboardIndex).getBounds(), c.keyboard);
+
+        for (int i = 0; i < numControls; ++i)
+            EXPECT_EQ (child (i).getBounds(),
+                       juce::Rectangle<int> (18 + 86 * (i % c.columns), 80 + 90 * (i / c.columns), 86, 90))
+                << grid[i].paramId;
+    }
+}
+
+TEST_F (Editor, GridRowsBreakAfterTenControlsAtTheFixedSize)
+{
+    struct Case
+    {
+        int index;
+        juce::Point<int> topLeft;
+    };
+    const Case cases[] = { { 0, { 18, 80 } }, { 9, { 792, 80 } }, { 10, { 18, 170 } },
+                           { 29, { 792, 260 } }, { 30, { 18, 350 } } };
+
+    open();
+    for (const auto& c : cases)
+        EXPECT_EQ (child (c.index).getPosition(), c.topLeft) << grid[c.index].paramId;
+
+    for (int i = 0; i < 30; ++i)
+        EXPECT_LT (child (i).getY(), 350) << "A.GATE shares its row with " << grid[i].paramId;
+    EXPECT_EQ (child (9).getRight(), 878);
+}
+
+TEST_F (Editor, ControlsAndParametersFollowEachOther)
+{
+    open();
+    pumpMessages();
+
+    // From the controls to the parameters.
+    knobSlider (indexOf ("glide")).setValue (0.5, juce::sendNotificationSync);
+    choiceBox (indexOf ("fmode")).setSelectedId (3);
+    pumpMessages();
+    EXPECT_NEAR (plainValue (processor, "glide"), 0.5f, 1e-3f);
+    EXPECT_EQ (plainValue (processor, "fmode"), 2.0f);
+
+    // From the host to the controls.
+    struct Case
+    {
+        const char* paramId;
+        float plain;
+    };
+    const Case cases[] = { { "unison", 5.0f }, { "arpon", 1.0f }, { "arpoct", 3.0f },
+                           { "detune", 0.75f }, { "arpmode", 3.0f }, { "arprate", 0.0f } };
+    for (const auto& c : cases)
+        setFromHost (processor, c.paramId, c.plain);
+    pumpMessages();
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.paramId);
+        const auto index = indexOf (c.paramId);
+        if (grid[index].isCombo)
+            EXPECT_EQ (choiceBox (index).getSelectedId(), (int) c.plain + 1);
+        else
+            EXPECT_NEAR (knobSlider (index).getValue(), c.plain, 1e-3);
+    }
+}
+
+TEST_F (Editor, ChoiceBoxesListExactlyTheirParametersChoices)
+{
+    open();
+    for (int i = 0; i < numControls; ++i)
+    {
+        if (! grid[i].isCombo)
+            continue;
+
+        SCOPED_TRACE (grid[i].paramId);
+        auto* parameter = dynamic_cast<juce::AudioParameterChoice*> (processor.apvts.getParameter (grid[i].paramId));
+        ASSERT_NE (parameter, nullptr);
+        auto& box = choiceBox (i);
+        ASSERT_EQ (box.getNumItems(), parameter->choices.size());
+        for (int item = 0; item < box.getNumItems(); ++item)
+        {
+            EXPECT_EQ (box.getItemId (item), item + 1);
+            EXPECT_EQ (box.getItemText (item), parameter->choices[item]);
+        }
+    }
+    EXPECT_EQ (choiceBox (indexOf ("arprate")).getText(), "1/16");
+}
+
+TEST_F (Editor, PresetBoxListsTheFactorySoundsAndOpeningLoadsNone)
+{
+    processor.setCurrentProgram (4);
+    processor.programSelections = 0;
+    setFromHost (processor, "cutoff", 345.0f); // changed after the program, so a reload would undo it
+
+    open();
+    pumpMessages();
+
+    const auto& presets = Presets::getFactoryPresets();
+    ASSERT_EQ (presets.size(), 8u);
+    ASSERT_EQ (presetBox().getNumItems(), 8);
+    for (int i = 0; i < 8; ++i)
+    {
+        EXPECT_EQ (presetBox().getItemId (i), i + 1);
+        EXPECT_EQ (presetBox().getItemText (i), presets[(size_t) i].name);
+    }
+    EXPECT_EQ (presetBox().getSelectedId(), 5);
+    EXPECT_EQ (presetBox().getText(), presets[4].name);
+    EXPECT_EQ (processor.programSelections, 0);
+    EXPECT_NEAR (plainValue (processor, "cutoff"), 345.0f, 0.5f);
+}
+
+TEST_F (Editor, ChoosingTheThirdPresetLoadsItOnceAndTheKnobsFollow)
+{
+    open();
+    pumpMessages();
+
+    presetBox().setSelectedId (3); // what the pop-up menu does when the user picks the third item
+    pumpMessages();
+
+    EXPECT_EQ (processor.programSelections, 1);
+    EXPECT_EQ (processor.getCurrentProgram(), 2);
+
+    const auto& preset = Presets::getFactoryPresets()[2];
+    ASSERT_FALSE (preset.values.empty());
+    for (const auto& [paramId, value] : preset.values)
+    {
+        SCOPED_TRACE (paramId);
+        auto* parameter = processor.apvts.getParameter (paramId);
+        const auto shown = parameter->convertFrom0to1 (parameter->convertTo0to1 (value));
+        const auto index = indexOf (paramId);
+        ASSERT_GE (index, 0);
+        if (grid[index].isCombo)
+            EXPECT_EQ (choiceBox (index).getSelectedId(), (int) shown + 1);
+        else
+            EXPECT_NEAR (knobSlider (index).getValue(), shown, std::abs (shown) * 1e-3 + 1e-3);
+    }
+}
+
+TEST_F (Editor, ClearingThePresetBoxLoadsNothing)
+{
+    open();
+    presetBox().setSelectedId (0);
+    pumpMessages();
+    EXPECT_EQ (processor.programSelections, 0);
+}
+
+TEST_F (Editor, PaintsBackgroundGlowTitleAndAmberKnobArcs)
+{
+    const auto& theme = lum::ui::mutableTheme();
+    open();
+    const auto image = render();
+    ASSERT_EQ (image.getWidth(), 900);
+    ASSERT_EQ (image.getHeight(), 660);
+
+    // Kept with the build output so a person can look at it.
+    juce::FileOutputStream out (buildDirectory().getChildFile ("editor.png"));
+    out.setPosition (0);
+    out.truncate();
+    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+
+    // Beyond the glow's 270-pixel radius the window is plain background.
+    for (auto corner : { juce::Point<int> (2, 657), juce::Point<int> (897, 657), juce::Point<int> (2, 2),
+                         juce::Point<int> (897, 2) })
+        EXPECT_TRUE (coloursMatch (image.getPixelAt (corner.x, corner.y), theme.background, 0)) << corner.toString();
+
+    // The glow's centre: background under accent2 at alpha 0x1a.
+    const auto centre = theme.background.overlaidWith (theme.accent2.withAlpha ((juce::uint8) 0x1a));
+    EXPECT_TRUE (coloursMatch (image.getPixelAt (450, 110), centre, 2));
+    // Halfway out it is fainter, but still teal.
+    const auto halfway = image.getPixelAt (450 + 135, 110 - 36); // in the gap above the grid
+    EXPECT_GT (halfway.getGreen(), theme.background.getGreen() + 3);
+    EXPECT_LT (halfway.getGreen(), centre.getGreen() - 3);
+
+    // The title: bright text where the layout leaves the header free.
+    int titlePixels = 0;
+    for (int y = 28; y < 58; ++y)
+        for (int x = 20; x < 250; ++x)
+            titlePixels += image.getPixelAt (x, y).getBrightness() > 0.6f ? 1 : 0;
+    EXPECT_GT (titlePixels, 100);
+
+    // Every knob shows its value arc in the accent colour, halfway between its start and the value.
+    for (int i = 0; i < numControls; ++i)
+    {
+        auto* parameter = processor.apvts.getParameter (grid[i].paramId);
+        const auto proportion = parameter->getValue();
+        if (grid[i].isCombo || proportion < 0.1f)
+            continue;
+
+        SCOPED_TRACE (grid[i].paramId);
+        auto& slider = knobSlider (i);
+        const auto area = slider.getLookAndFeel().getSliderLayout (slider).sliderBounds.reduced (6)
+                              .translated (child (i).getX() + slider.getX(), child (i).getY() + slider.getY())
+                              .toFloat();
+        const auto radius = juce::jmin (area.getWidth(), area.getHeight()) / 2.0f;
+        const auto arcRadius = radius * (1.0f - theme.knobThickness / 2.0f);
+        const auto angle = juce::degreesToRadians (216.0f + 288.0f * proportion / 2.0f);
+        const auto x = area.getCentreX() + arcRadius * std::sin (angle);
+        const auto y = area.getCentreY() - arcRadius * std::cos (angle);
+        EXPECT_TRUE (coloursMatch (image.getPixelAt ((int) std::floor (x), (int) std::floor (y)), theme.accent, 3));
+    }
+}
