@@ -90,12 +90,14 @@ void HostedInstrument::setParameter (const juce::String& id, double plainValue)
         if (parameter == nullptr || parameter->getParameterID() != id)
             continue;
 
+        // Compared as the parameter stores it: the double 0.001 lies just below the float 0.001f.
+        const auto value = (float) plainValue;
         const auto& range = parameter->getNormalisableRange();
-        if (plainValue < range.start || plainValue > range.end)
+        if (value < range.start || value > range.end)
             failArgument (id + " = " + juce::String (plainValue) + " is out of range (" + juce::String (range.start)
                           + " to " + juce::String (range.end) + ")");
 
-        instance->getParameters()[i]->setValue (parameter->convertTo0to1 ((float) plainValue));
+        instance->getParameters()[i]->setValue (parameter->convertTo0to1 (value));
         return;
     }
 
