@@ -288,6 +288,12 @@ TEST_F (RenderTool, BadInputGetsOneLineAnExitStatusAndNoFile)
 {
     dir.getChildFile ("garbage.mid").replaceWithText ("this is not a MIDI file\n");
     writeMidi ("empty.mid", 1, { { 0.0, 100.0 } }, {});
+    {
+        const auto whole = writeMidi ("truncated.mid", 1, { { 0.0, 100.0 } }, { { 0, 1 }, { 1, 1 }, { 2, 1 } });
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (whole.loadFileAsData (bytes));
+        ASSERT_TRUE (whole.replaceWithData (bytes.getData(), bytes.getSize() - 10));
+    }
     dir.getChildFile ("blocker").replaceWithText ("a file where a folder should be");
     dir.getChildFile ("folder.wav").createDirectory();
     const auto fakeBundle = dir.getChildFile ("Fake.vst3/Contents/x86_64-linux/Fake.so");
@@ -301,7 +307,8 @@ TEST_F (RenderTool, BadInputGetsOneLineAnExitStatusAndNoFile)
         const char* message;
     } cases[] = {
         { { "{dir}/missing.mid" }, 3, "no such MIDI file" },
-        { { "{dir}/garbage.mid" }, 3, "is not a standard MIDI file" },
+        { { "{dir}/garbage.mid" }, 3, "is damaged or not a standard MIDI file" },
+        { { "{dir}/truncated.mid" }, 3, "is damaged or not a standard MIDI file" },
         { { "{dir}/empty.mid" }, 3, "has no notes to play" },
         { { "--preset", "Nonexistent" }, 2, "unknown preset \"Nonexistent\"; the presets are: Nimbo Lead, FM Growl" },
         { { "--preset", "8" }, 2, "preset index 8 is out of range (0 to 7)" },

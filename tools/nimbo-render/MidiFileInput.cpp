@@ -34,7 +34,7 @@ NotePlan load (const juce::File& file)
     juce::MidiFile midi;
     int fileType = -1;
     if (! midi.readFrom (stream, true, &fileType))
-        fail (file, "is not a standard MIDI file");
+        fail (file, "is damaged or not a standard MIDI file");
     if (fileType != 0 && fileType != 1)
         fail (file, "is a type " + juce::String (fileType) + " MIDI file; only types 0 and 1 can be played");
 
