@@ -76,18 +76,18 @@ int run (const juce::StringArray& arguments)
         throw RenderError (RenderError::badMidi, (plan.name + " lasts " + juce::String (plan.endSeconds(), 0)
                                                   + " s; at most an hour can be rendered").toStdString());
 
-    auto first = std::make_unique<HostedInstrument> (options.plugin, options.sampleRate, options.blockSize, options.mono);
-    const auto presetNames = first->presetNames();
+    auto instrument = std::make_unique<HostedInstrument> (options.plugin, options.sampleRate, options.blockSize, options.mono);
+    const auto presetNames = instrument->presetNames();
 
     std::vector<Job> jobs;
     if (options.allPresets)
         for (int i = 0; i < presetNames.size(); ++i)
             jobs.push_back ({ i, options.output.getChildFile (fileNameFor (i, presetNames[i])) });
     else
-        jobs.push_back ({ options.preset.isEmpty() ? -1 : first->findPreset (options.preset), options.output });
+        jobs.push_back ({ options.preset.isEmpty() ? -1 : instrument->findPreset (options.preset), options.output });
 
     // Everything the user typed is checked before the first file is touched.
-    configure (*first, options, jobs.front().preset);
+    configure (*instrument, options, jobs.front().preset);
     if (options.allPresets)
         OutputFiles::checkWritableFolder (options.output);
     else
@@ -97,14 +97,14 @@ int run (const juce::StringArray& arguments)
     for (const auto& job : jobs)
     {
         // Each render starts from a fresh instance, since a preset only changes what it lists.
-        if (first == nullptr)
+        if (instrument == nullptr)
         {
-            first = std::make_unique<HostedInstrument> (options.plugin, options.sampleRate, options.blockSize, options.mono);
-            configure (*first, options, job.preset);
+            instrument = std::make_unique<HostedInstrument> (options.plugin, options.sampleRate, options.blockSize, options.mono);
+            configure (*instrument, options, job.preset);
         }
         const auto presetName = job.preset >= 0 ? presetNames[job.preset] : juce::String ("default sound");
-        allFinite = renderJob (*first, options, plan, job, presetName) && allFinite;
-        first.reset();
+        allFinite = renderJob (*instrument, options, plan, job, presetName) && allFinite;
+        instrument.reset();
     }
 
     if (! allFinite)

@@ -4,6 +4,8 @@
 #include "Spectrogram.h"
 #include "ui/Theme.h"
 
+#include <array>
+
 namespace RenderPicture
 {
 namespace
@@ -17,15 +19,24 @@ namespace
     const juce::Rectangle<int> waveArea { 64, 432, width - 80, 168 };
     const juce::Rectangle<int> timeArea { 64, 604, width - 80, 24 };
 
+    // Level to colour, built once: a gradient lookup per pixel would cost more than the transforms.
     juce::Colour heat (float db)
     {
-        const auto& theme = lum::ui::mutableTheme();
-        juce::ColourGradient gradient (theme.background, 0.0f, 0.0f, juce::Colours::white, 1.0f, 0.0f, false);
-        gradient.addColour (0.45, juce::Colour (0xff3b1f4f));
-        gradient.addColour (0.7, juce::Colour (0xffb5473a));
-        gradient.addColour (0.87, theme.accent);
-        gradient.addColour (0.96, theme.accentBright);
-        return gradient.getColourAtPosition (juce::jlimit (0.0, 1.0, (double) ((db - floorDb) / (topDb - floorDb))));
+        static const auto colours = []
+        {
+            const auto& theme = lum::ui::mutableTheme();
+            juce::ColourGradient gradient (theme.background, 0.0f, 0.0f, juce::Colours::white, 1.0f, 0.0f, false);
+            gradient.addColour (0.45, juce::Colour (0xff3b1f4f));
+            gradient.addColour (0.7, juce::Colour (0xffb5473a));
+            gradient.addColour (0.87, theme.accent);
+            gradient.addColour (0.96, theme.accentBright);
+            std::array<juce::Colour, 256> table;
+            for (size_t i = 0; i < table.size(); ++i)
+                table[i] = gradient.getColourAtPosition ((double) i / (double) (table.size() - 1));
+            return table;
+        }();
+        const auto position = juce::jlimit (0.0f, 1.0f, (db - floorDb) / (topDb - floorDb));
+        return colours[(size_t) juce::roundToInt (position * (float) (colours.size() - 1))];
     }
 
     double frequencyAtRow (double row, double highestHz)
