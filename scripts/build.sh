@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build build --target Nimbo_VST3 Nimbo_LV2 Nimbo_Standalone
+cmake --build build --target Nimbo_VST3 Nimbo_LV2 Nimbo_Standalone nimbo-render
 
 app_dir="$HOME/.local/bin"
 install -D -m 755 build/Nimbo_artefacts/Release/Standalone/Nimbo "$app_dir/nimbo"
@@ -18,3 +18,6 @@ case ":$PATH:" in
     *":$app_dir:"*) ;;
     *) echo "Note: $app_dir is not on your PATH; add it to start the app as plain 'nimbo'." ;;
 esac
+
+# The demo phrase through the bundle just built: a WAV and its spectrogram picture beside it.
+build/tools/nimbo-render -o build/demo/nimbo-demo.wav

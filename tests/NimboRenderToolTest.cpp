@@ -1,0 +1,351 @@
+#include "Presets.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_graphics/juce_graphics.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+// nimbo-render run as a user runs it: a separate process, judged by its exit status, what it prints
+// and the files it leaves.
+namespace
+{
+struct ToolRun
+{
+    int exitCode = -1;
+    juce::String output; // stdout and stderr together
+};
+
+struct Wav
+{
+    juce::AudioBuffer<float> audio;
+    double sampleRate = 0.0;
+    unsigned int bits = 0;
+    bool floatSamples = false;
+};
+
+struct MidiNote
+{
+    double start;  // quarter notes
+    double length; // quarter notes
+};
+
+class RenderTool : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dir = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                  .getNonexistentChildFile ("nimbo-render-test", "", false);
+        ASSERT_TRUE (dir.createDirectory());
+    }
+
+    void TearDown() override { dir.deleteRecursively(); }
+
+    static ToolRun run (const juce::StringArray& arguments)
+    {
+        juce::StringArray command { NIMBO_RENDER_TOOL };
+        command.addArray (arguments);
+
+        juce::ChildProcess process;
+        ToolRun result;
+        if (! process.start (command))
+            return result;
+        result.output = process.readAllProcessOutput();
+        process.waitForProcessToFinish (-1);
+        result.exitCode = (int) process.getExitCode();
+        return result;
+    }
+
+    static Wav readWav (const juce::File& file)
+    {
+        Wav wav;
+        juce::WavAudioFormat format;
+        std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (file.createInputStream().release(), true));
+        if (reader == nullptr)
+            return wav;
+        wav.sampleRate = reader->sampleRate;
+        wav.bits = reader->bitsPerSample;
+        wav.floatSamples = reader->usesFloatingPointData;
+        wav.audio.setSize ((int) reader->numChannels, (int) reader->lengthInSamples);
+        reader->read (&wav.audio, 0, (int) reader->lengthInSamples, 0, true, true);
+        return wav;
+    }
+
+    // Tempo changes as (quarter note, BPM); notes on key 60 at full velocity.
+    juce::File writeMidi (const juce::String& name, int type, const std::vector<std::pair<double, double>>& tempos,
+                          const std::vector<MidiNote>& notes)
+    {
+        constexpr int ticks = 960;
+        juce::MidiMessageSequence tempoTrack, noteTrack;
+        for (const auto& [ppq, bpm] : tempos)
+            tempoTrack.addEvent (juce::MidiMessage::tempoMetaEvent ((int) std::lround (60e6 / bpm)), ppq * ticks);
+        for (const auto& note : notes)
+        {
+            noteTrack.addEvent (juce::MidiMessage::noteOn (1, 60, 1.0f), note.start * ticks);
+            noteTrack.addEvent (juce::MidiMessage::noteOff (1, 60), (note.start + note.length) * ticks);
+        }
+
+        juce::MidiFile midi;
+        midi.setTicksPerQuarterNote (ticks);
+        if (type == 0)
+        {
+            tempoTrack.addSequence (noteTrack, 0.0);
+            tempoTrack.sort();
+            midi.addTrack (tempoTrack);
+        }
+        else
+        {
+            midi.addTrack (tempoTrack);
+            midi.addTrack (noteTrack);
+        }
+
+        const auto file = dir.getChildFile (name);
+        file.deleteFile(); // the stream would append to an earlier file of that name
+        juce::FileOutputStream stream (file);
+        EXPECT_TRUE (stream.openedOk() && midi.writeTo (stream, type));
+        return file;
+    }
+
+    juce::Array<juce::File> writtenFiles() const
+    {
+        auto files = dir.findChildFiles (juce::File::findFiles, true, "*.wav;*.png");
+        return files;
+    }
+
+    juce::File dir;
+};
+
+float peakDb (const juce::AudioBuffer<float>& audio)
+{
+    return juce::Decibels::gainToDecibels (audio.getMagnitude (0, audio.getNumSamples()), -200.0f);
+}
+
+int countNonFinite (const juce::AudioBuffer<float>& audio)
+{
+    int count = 0;
+    for (int ch = 0; ch < audio.getNumChannels(); ++ch)
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+            count += std::isfinite (audio.getSample (ch, i)) ? 0 : 1;
+    return count;
+}
+
+// Sample positions where sound starts after at least gapSamples of silence.
+std::vector<int> onsets (const juce::AudioBuffer<float>& audio, int gapSamples)
+{
+    std::vector<int> found;
+    int quietRun = gapSamples;
+    for (int i = 0; i < audio.getNumSamples(); ++i)
+    {
+        float level = 0.0f;
+        for (int ch = 0; ch < audio.getNumChannels(); ++ch)
+            level = std::max (level, std::abs (audio.getSample (ch, i)));
+        if (level > 1.0e-3f && quietRun >= gapSamples)
+            found.push_back (i);
+        quietRun = level < 1.0e-4f ? quietRun + 1 : 0;
+    }
+    return found;
+}
+
+// The amplitude release of a factory sound, or the instrument's default when the sound keeps it.
+double releaseSeconds (const Presets::Preset& preset)
+{
+    for (const auto& [id, value] : preset.values)
+        if (id == "arel")
+            return value;
+    return 0.35;
+}
+} // namespace
+
+TEST_F (RenderTool, DemoRendersForEveryFactorySound)
+{
+    constexpr double phraseSeconds = 4.0; // two bars at 120 BPM
+    const auto result = run ({ "--all-presets", "--bits", "32", "-o", dir.getChildFile ("all").getFullPathName() });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+
+    const auto& presets = Presets::getFactoryPresets();
+    const auto lines = juce::StringArray::fromLines (result.output.trim());
+    ASSERT_EQ (lines.size(), (int) presets.size()) << result.output;
+
+    const auto files = dir.getChildFile ("all").findChildFiles (juce::File::findFiles, false, "*.wav");
+    ASSERT_EQ (files.size(), (int) presets.size());
+    for (size_t i = 0; i < presets.size(); ++i)
+    {
+        const auto& preset = presets[i];
+        SCOPED_TRACE (preset.name.toStdString());
+        const auto name = juce::String ((int) i) + "-" + preset.name.toLowerCase().replaceCharacter (' ', '-');
+        const auto wavFile = dir.getChildFile ("all/" + name + ".wav");
+        ASSERT_TRUE (wavFile.existsAsFile());
+        EXPECT_TRUE (lines[(int) i].contains (name + ".wav") && lines[(int) i].contains (preset.name)) << lines[(int) i];
+
+        const auto wav = readWav (wavFile);
+        EXPECT_EQ (wav.sampleRate, 48000.0);
+        EXPECT_EQ (wav.audio.getNumChannels(), 2);
+        EXPECT_TRUE (wav.floatSamples);
+        EXPECT_EQ (countNonFinite (wav.audio), 0);
+        EXPECT_GT (peakDb (wav.audio), -30.0f);
+
+        // The phrase, then the release of its last notes, then nothing: the tail is cut where it falls silent.
+        const auto seconds = wav.audio.getNumSamples() / wav.sampleRate;
+        EXPECT_GE (seconds, phraseSeconds + 0.9 * releaseSeconds (preset));
+        EXPECT_LE (seconds, phraseSeconds + releaseSeconds (preset) + 0.05);
+
+        const auto picture = juce::ImageFileFormat::loadFrom (wavFile.withFileExtension ("png"));
+        ASSERT_TRUE (picture.isValid());
+        EXPECT_EQ (picture.getWidth(), 1200);
+        EXPECT_EQ (picture.getHeight(), 640);
+    }
+}
+
+TEST_F (RenderTool, LengthRateChannelsAndSampleFormatAsAsked)
+{
+    const struct
+    {
+        juce::StringArray arguments;
+        int frames;
+        int channels;
+        double sampleRate;
+        unsigned int bits;
+    } cases[] = {
+        { { "--length", "1.5", "--rate", "44100", "--block", "100" }, 66150, 2, 44100.0, 24 },
+        { { "--length", "0.25", "--rate", "96000", "--mono", "--bits", "32" }, 24000, 1, 96000.0, 32 },
+        { { "--length", "2", "--block", "1", "--rate", "8000" }, 16000, 2, 8000.0, 24 },
+        { { "--length", "3", "--stopped", "--set", "arpon=1" }, 144000, 2, 48000.0, 24 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.arguments.joinIntoString (" ").toStdString());
+        const auto file = dir.getChildFile ("out.wav");
+        auto arguments = c.arguments;
+        arguments.addArray ({ "-o", file.getFullPathName() });
+
+        const auto result = run (arguments);
+        ASSERT_EQ (result.exitCode, 0) << result.output;
+        const auto wav = readWav (file);
+        EXPECT_EQ (wav.audio.getNumSamples(), c.frames);
+        EXPECT_EQ (wav.audio.getNumChannels(), c.channels);
+        EXPECT_EQ (wav.sampleRate, c.sampleRate);
+        EXPECT_EQ (wav.bits, c.bits);
+        EXPECT_GT (peakDb (wav.audio), -30.0f);
+        EXPECT_TRUE (file.withFileExtension ("png").existsAsFile());
+    }
+}
+
+TEST_F (RenderTool, NotesLandWhereTheTempoMapPutsThem)
+{
+    // 120 BPM for four beats, then 60: beats 0, 2, 4, 5 and 6 fall at 0, 1, 2, 3 and 4 seconds.
+    const std::vector<std::pair<double, double>> tempoChange { { 0.0, 120.0 }, { 4.0, 60.0 } };
+    const std::vector<MidiNote> shortNotes { { 0, 0.25 }, { 2, 0.25 }, { 4, 0.25 }, { 5, 0.25 }, { 6, 0.25 } };
+    const juce::StringArray percussive { "--set", "aatk=0.001", "--set", "arel=0.001", "--set", "fmode=0" };
+
+    const struct
+    {
+        const char* what;
+        int type;
+        std::vector<std::pair<double, double>> tempos;
+        std::vector<MidiNote> notes;
+        juce::StringArray arguments;
+        std::vector<double> expectedSeconds;
+    } cases[] = {
+        { "type 1, tempo change", 1, tempoChange, shortNotes, {}, { 0, 1, 2, 3, 4 } },
+        { "type 0, tempo change", 0, tempoChange, shortNotes, {}, { 0, 1, 2, 3, 4 } },
+        { "--tempo replaces the map", 1, tempoChange, shortNotes, { "--tempo", "240" }, { 0, 0.5, 1, 1.25, 1.5 } },
+        { "no tempo event means 120", 1, {}, shortNotes, {}, { 0, 1, 2, 2.5, 3 } },
+        // One held note: the arpeggiator repeats it on every quarter-note grid line of the transport,
+        // from the first line after the start (the start itself opens no new grid cell).
+        { "arpeggio follows --tempo", 1, {}, { { 0, 4.5 } },
+          { "--tempo", "60", "--set", "arpon=1", "--set", "arprate=0", "--set", "arpgate=0.5" }, { 1, 2, 3, 4 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto midi = writeMidi ("notes.mid", c.type, c.tempos, c.notes);
+        const auto wavFile = dir.getChildFile ("notes.wav");
+        auto arguments = c.arguments;
+        arguments.addArray (percussive);
+        arguments.addArray ({ midi.getFullPathName(), "--bits", "32", "-o", wavFile.getFullPathName() });
+
+        const auto result = run (arguments);
+        ASSERT_EQ (result.exitCode, 0) << result.output;
+        const auto wav = readWav (wavFile);
+        ASSERT_EQ (wav.sampleRate, 48000.0);
+
+        const auto found = onsets (wav.audio, 2000);
+        juce::StringArray foundText;
+        for (const auto position : found)
+            foundText.add (juce::String (position));
+        ASSERT_EQ (found.size(), c.expectedSeconds.size()) << "onsets at " << foundText.joinIntoString (", ");
+        for (size_t i = 0; i < found.size(); ++i)
+            // The synthesiser starts an event up to 31 samples early, at the start of its sub-block.
+            EXPECT_NEAR (found[i], c.expectedSeconds[i] * 48000.0, 48.0) << "note " << i;
+    }
+}
+
+TEST_F (RenderTool, BadInputGetsOneLineAnExitStatusAndNoFile)
+{
+    dir.getChildFile ("garbage.mid").replaceWithText ("this is not a MIDI file\n");
+    writeMidi ("empty.mid", 1, { { 0.0, 100.0 } }, {});
+    {
+        const auto whole = writeMidi ("truncated.mid", 1, { { 0.0, 100.0 } }, { { 0, 1 }, { 1, 1 }, { 2, 1 } });
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (whole.loadFileAsData (bytes));
+        ASSERT_TRUE (whole.replaceWithData (bytes.getData(), bytes.getSize() - 10));
+    }
+    dir.getChildFile ("blocker").replaceWithText ("a file where a folder should be");
+    dir.getChildFile ("folder.wav").createDirectory();
+    const auto fakeBundle = dir.getChildFile ("Fake.vst3/Contents/x86_64-linux/Fake.so");
+    fakeBundle.getParentDirectory().createDirectory();
+    fakeBundle.replaceWithText ("not a shared library");
+
+    const struct
+    {
+        juce::StringArray arguments; // {dir} stands for the test's folder
+        int exitCode;
+        const char* message;
+    } cases[] = {
+        { { "{dir}/missing.mid" }, 3, "no such MIDI file" },
+        { { "{dir}/garbage.mid" }, 3, "is damaged or not a standard MIDI file" },
+        { { "{dir}/truncated.mid" }, 3, "is damaged or not a standard MIDI file" },
+        { { "{dir}/empty.mid" }, 3, "has no notes to play" },
+        { { "--preset", "Nonexistent" }, 2, "unknown preset \"Nonexistent\"; the presets are: Nimbo Lead, FM Growl" },
+        { { "--preset", "8" }, 2, "preset index 8 is out of range (0 to 7)" },
+        { { "--set", "wobble=1" }, 2, "unknown parameter \"wobble\"" },
+        { { "--set", "cutoff=50000" }, 2, "cutoff = 50000 is out of range (20 to 20000)" },
+        { { "--set", "unison=0" }, 2, "unison = 0 is out of range (1 to 5)" },
+        { { "--set", "cutoff=loud" }, 2, "cutoff needs a number, got \"loud\"" },
+        { { "--set", "cutoff" }, 2, "--set needs ID=VALUE" },
+        { { "--rate", "1000" }, 2, "--rate 1000 is out of range (8000 to 384000)" },
+        { { "--block", "0" }, 2, "--block 0 is out of range (1 to 8192)" },
+        { { "--bits", "16" }, 2, "--bits must be 24 (integer) or 32 (float)" },
+        { { "--length" }, 2, "--length needs a value" },
+        { { "--frobnicate" }, 2, "unknown option --frobnicate" },
+        { { "-o", "{dir}/blocker/out.wav" }, 4, "cannot write" },
+        { { "-o", "{dir}/folder.wav" }, 4, "it is a folder" },
+        { { "--all-presets", "-o", "{dir}/blocker" }, 4, "a file of that name is in the way" },
+        { { "--plugin", "{dir}/Missing.vst3" }, 5, "no such VST3 bundle" },
+        { { "--plugin", "{dir}/Fake.vst3" }, 5, "does not load as a VST3 plug-in" },
+    };
+
+    for (const auto& c : cases)
+    {
+        // The default output goes first, so a case that ends in an option still lacks its value.
+        juce::StringArray arguments;
+        if (! c.arguments.contains ("-o"))
+            arguments.addArray ({ "-o", "{dir}/out.wav" });
+        arguments.addArray (c.arguments);
+        for (auto& a : arguments)
+            a = a.replace ("{dir}", dir.getFullPathName());
+        SCOPED_TRACE (arguments.joinIntoString (" ").toStdString());
+
+        const auto result = run (arguments);
+        EXPECT_EQ (result.exitCode, c.exitCode);
+        const auto lines = juce::StringArray::fromLines (result.output.trim());
+        EXPECT_EQ (lines.size(), 1) << result.output;
+        EXPECT_TRUE (lines[0].startsWith ("nimbo-render: ") && lines[0].contains (c.message)) << result.output;
+        EXPECT_TRUE (writtenFiles().isEmpty()) << writtenFiles()[0].getFullPathName();
+        EXPECT_EQ (dir.findChildFiles (juce::File::findFiles, true, "*temp*").size(), 0);
+    }
+}

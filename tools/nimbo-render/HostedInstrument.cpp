@@ -1,0 +1,109 @@
+#include "HostedInstrument.h"
+
+#include "RenderError.h"
+
+namespace
+{
+[[noreturn]] void failPlugin (const juce::File& bundle, const juce::String& problem)
+{
+    throw RenderError (RenderError::badPlugin, (bundle.getFullPathName() + ": " + problem).toStdString());
+}
+
+[[noreturn]] void failArgument (const juce::String& message)
+{
+    throw RenderError (RenderError::badArguments, message.toStdString());
+}
+} // namespace
+
+HostedInstrument::HostedInstrument (const juce::File& bundle, double sampleRate, int blockSize, bool mono)
+    : channels (mono ? 1 : 2)
+{
+    if (! bundle.exists())
+        failPlugin (bundle, "no such VST3 bundle");
+
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> found;
+    format.findAllTypesForFile (found, bundle.getFullPathName());
+    if (found.isEmpty())
+        failPlugin (bundle, "does not load as a VST3 plug-in");
+
+    juce::String error;
+    instance = format.createInstanceFromDescription (*found[0], sampleRate, blockSize, error);
+    if (instance == nullptr)
+        failPlugin (bundle, "could not be instantiated" + (error.isNotEmpty() ? " (" + error + ")" : juce::String()));
+
+    const auto& expected = layout.getParameters();
+    const auto& hosted = instance->getParameters();
+    if (hosted.size() < expected.size() || ! instance->acceptsMidi())
+        failPlugin (bundle, "is not a NIMBO instrument");
+    for (int i = 0; i < expected.size(); ++i)
+        if (hosted[i]->getName (100) != expected[i]->getName (100))
+            failPlugin (bundle, "is not a NIMBO instrument (parameter " + juce::String (i) + " is \""
+                                    + hosted[i]->getName (100) + "\")");
+
+    juce::AudioProcessor::BusesLayout buses;
+    buses.outputBuses.add (mono ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo());
+    if (! instance->setBusesLayout (buses))
+        failPlugin (bundle, mono ? "does not offer a mono output" : "does not offer a stereo output");
+
+    instance->setNonRealtime (true);
+    instance->prepareToPlay (sampleRate, blockSize);
+}
+
+juce::StringArray HostedInstrument::presetNames()
+{
+    juce::StringArray names;
+    for (int i = 0; i < instance->getNumPrograms(); ++i)
+        names.add (instance->getProgramName (i));
+    return names;
+}
+
+int HostedInstrument::findPreset (const juce::String& nameOrIndex)
+{
+    const auto names = presetNames();
+    const auto trimmed = nameOrIndex.trim();
+    if (trimmed.containsOnly ("0123456789") && trimmed.isNotEmpty())
+    {
+        const auto index = trimmed.getIntValue();
+        if (trimmed.length() <= 3 && index < names.size())
+            return index;
+        failArgument ("preset index " + trimmed + " is out of range (0 to " + juce::String (names.size() - 1) + ")");
+    }
+
+    const auto index = names.indexOf (trimmed, true);
+    if (index < 0)
+        failArgument ("unknown preset \"" + trimmed + "\"; the presets are: " + names.joinIntoString (", "));
+    return index;
+}
+
+void HostedInstrument::selectPreset (int index)
+{
+    instance->setCurrentProgram (index);
+}
+
+void HostedInstrument::setParameter (const juce::String& id, double plainValue)
+{
+    const auto& expected = layout.getParameters();
+    for (int i = 0; i < expected.size(); ++i)
+    {
+        auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (expected[i]);
+        if (parameter == nullptr || parameter->getParameterID() != id)
+            continue;
+
+        // Compared as the parameter stores it: the double 0.001 lies just below the float 0.001f.
+        const auto value = (float) plainValue;
+        const auto& range = parameter->getNormalisableRange();
+        if (value < range.start || value > range.end)
+            failArgument (id + " = " + juce::String (plainValue) + " is out of range (" + juce::String (range.start)
+                          + " to " + juce::String (range.end) + ")");
+
+        instance->getParameters()[i]->setValue (parameter->convertTo0to1 (value));
+        return;
+    }
+
+    juce::StringArray ids;
+    for (auto* p : expected)
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
+            ids.add (ranged->getParameterID());
+    failArgument ("unknown parameter \"" + id + "\"; the IDs are: " + ids.joinIntoString (", "));
+}

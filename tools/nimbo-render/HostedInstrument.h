@@ -1,0 +1,35 @@
+#pragma once
+
+#include "NimboProcessor.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+// The instrument loaded from its VST3 bundle through the framework's hosting, as a DAW loads it,
+// with its programs and parameters addressed the way a user names them.
+class HostedInstrument
+{
+public:
+    // Throws RenderError (badPlugin) when the bundle does not load or is not this instrument.
+    HostedInstrument (const juce::File& bundle, double sampleRate, int blockSize, bool mono);
+
+    juce::StringArray presetNames();
+
+    // A preset by its exact name (case ignored) or its index; throws RenderError (badArguments).
+    int findPreset (const juce::String& nameOrIndex);
+    void selectPreset (int index);
+
+    // A parameter by ID to a plain value in its own range; throws RenderError (badArguments).
+    void setParameter (const juce::String& id, double plainValue);
+
+    juce::AudioPluginInstance& plugin() { return *instance; }
+    int numChannels() const { return channels; }
+
+private:
+    // The hosted instance knows its parameters only by number; the layout they come from gives each
+    // its ID and range. Parameter i of the hosted instance is parameter i of the layout.
+    NimboProcessor layout;
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+    int channels = 2;
+};

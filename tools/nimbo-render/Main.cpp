@@ -1,0 +1,134 @@
+#include "DemoPhrase.h"
+#include "HostedInstrument.h"
+#include "MidiFileInput.h"
+#include "OutputFiles.h"
+#include "RenderError.h"
+#include "RenderOptions.h"
+#include "RenderPicture.h"
+#include "RenderSummary.h"
+#include "Renderer.h"
+#include "WavOutput.h"
+
+#include <iostream>
+
+namespace
+{
+constexpr double maxSeconds = 3600.0; // keeps a whole render in memory and its sample count in an int
+
+struct Job
+{
+    int preset; // -1: the instrument's defaults
+    juce::File wav;
+};
+
+juce::String fileNameFor (int index, const juce::String& presetName)
+{
+    auto slug = presetName.toLowerCase().retainCharacters ("abcdefghijklmnopqrstuvwxyz0123456789 -").trim();
+    return juce::String (index) + "-" + slug.replaceCharacter (' ', '-') + ".wav";
+}
+
+juce::String shown (const juce::File& file)
+{
+    const auto cwd = juce::File::getCurrentWorkingDirectory();
+    return file.isAChildOf (cwd) ? file.getRelativePathFrom (cwd) : file.getFullPathName();
+}
+
+// Preset first, then the overrides on top, as a user would pick a sound and then tweak it.
+void configure (HostedInstrument& instrument, const RenderOptions& options, int preset)
+{
+    if (preset >= 0)
+        instrument.selectPreset (preset);
+    for (const auto& [id, value] : options.overrides)
+        instrument.setParameter (id, value);
+}
+
+// Returns false when the instrument produced non-finite samples (the files are still written, to look at).
+bool renderJob (HostedInstrument& instrument, const RenderOptions& options, const NotePlan& plan, const Job& job,
+                const juce::String& presetName)
+{
+    const auto label = plan.name + ", " + presetName;
+    const auto result = Renderer::render (instrument, plan, options.sampleRate, options.blockSize, options.playing,
+                                          options.lengthSeconds, label);
+    const auto summary = RenderSummary::measure (result.audio, result.sampleRate, result.cpuSeconds);
+
+    const auto picture = RenderPicture::draw (result.audio, result.sampleRate, "NIMBO  |  " + label, summary.figures());
+    RenderPicture::write (job.wav.withFileExtension ("png"), picture);
+    WavOutput::write (job.wav, result.audio, result.sampleRate, options.floatSamples);
+
+    std::cout << shown (job.wav) << "  [" << presetName << "]  " << summary.figures() << std::endl;
+    return summary.nonFinite == 0;
+}
+
+int run (const juce::StringArray& arguments)
+{
+    const auto options = RenderArguments::parse (arguments);
+    if (options.help)
+    {
+        std::cout << RenderArguments::usage();
+        return 0;
+    }
+
+    auto plan = options.midiFile == juce::File() ? DemoPhrase::create (options.tempo.value_or (120.0))
+                                                 : MidiFileInput::load (options.midiFile);
+    if (options.tempo.has_value())
+        plan.tempo = TempoMap (*options.tempo);
+    if (plan.endSeconds() > maxSeconds)
+        throw RenderError (RenderError::badMidi, (plan.name + " lasts " + juce::String (plan.endSeconds(), 0)
+                                                  + " s; at most an hour can be rendered").toStdString());
+
+    auto instrument = std::make_unique<HostedInstrument> (options.plugin, options.sampleRate, options.blockSize, options.mono);
+    const auto presetNames = instrument->presetNames();
+
+    std::vector<Job> jobs;
+    if (options.allPresets)
+        for (int i = 0; i < presetNames.size(); ++i)
+            jobs.push_back ({ i, options.output.getChildFile (fileNameFor (i, presetNames[i])) });
+    else
+        jobs.push_back ({ options.preset.isEmpty() ? -1 : instrument->findPreset (options.preset), options.output });
+
+    // Everything the user typed is checked before the first file is touched.
+    configure (*instrument, options, jobs.front().preset);
+    if (options.allPresets)
+        OutputFiles::checkWritableFolder (options.output);
+    else
+        OutputFiles::checkWritable (options.output);
+
+    bool allFinite = true;
+    for (const auto& job : jobs)
+    {
+        // Each render starts from a fresh instance, since a preset only changes what it lists.
+        if (instrument == nullptr)
+        {
+            instrument = std::make_unique<HostedInstrument> (options.plugin, options.sampleRate, options.blockSize, options.mono);
+            configure (*instrument, options, job.preset);
+        }
+        const auto presetName = job.preset >= 0 ? presetNames[job.preset] : juce::String ("default sound");
+        allFinite = renderJob (*instrument, options, plan, job, presetName) && allFinite;
+        instrument.reset();
+    }
+
+    if (! allFinite)
+        throw RenderError (RenderError::badAudio, "the instrument produced non-finite samples (see the summary)");
+    return 0;
+}
+} // namespace
+
+int main (int argc, char* argv[])
+{
+    // Hosting and drawing need the framework's message manager, but no display.
+    juce::ScopedJuceInitialiser_GUI framework;
+
+    juce::StringArray arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.add (juce::String::fromUTF8 (argv[i]));
+
+    try
+    {
+        return run (arguments);
+    }
+    catch (const RenderError& error)
+    {
+        std::cerr << "nimbo-render: " << error.what() << std::endl;
+        return error.kind;
+    }
+}

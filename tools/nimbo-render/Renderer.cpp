@@ -1,0 +1,115 @@
+#include "Renderer.h"
+
+#include "ProgressBar.h"
+#include "TransportPlayHead.h"
+
+#include <ctime>
+
+namespace Renderer
+{
+namespace
+{
+    constexpr double silenceToStopSeconds = 0.25; // after the notes, this much silence ends the render
+    constexpr double preRollSeconds = 0.05;       // unrecorded silence before the first note
+
+    // A DAW runs an instrument from the moment it is loaded, so preset and parameter changes have
+    // settled (the output stage glides to its level over 20 ms) before playback starts. Doing the same
+    // keeps that glide out of the recording.
+    void preRoll (juce::AudioPluginInstance& plugin, TransportPlayHead& playHead, int numChannels, int blockSize,
+                  double sampleRate)
+    {
+        juce::AudioBuffer<float> block (numChannels, blockSize);
+        juce::MidiBuffer noMidi;
+        playHead.moveTo (0);
+        for (int done = 0; done < preRollSeconds * sampleRate; done += blockSize)
+        {
+            block.clear();
+            plugin.processBlock (block, noMidi);
+        }
+    }
+
+    // The plan's events at sample positions; note-offs first at equal positions, so a note repeated
+    // back to back is released before it starts again.
+    std::vector<std::pair<juce::int64, juce::MidiMessage>> scheduled (const NotePlan& plan, double sampleRate)
+    {
+        std::vector<std::pair<juce::int64, juce::MidiMessage>> events;
+        for (const auto* holder : plan.events)
+        {
+            const auto seconds = plan.tempo.secondsAt (holder->message.getTimeStamp());
+            events.emplace_back ((juce::int64) std::llround (seconds * sampleRate), holder->message);
+        }
+        std::stable_sort (events.begin(), events.end(), [] (const auto& a, const auto& b)
+                          { return a.first < b.first || (a.first == b.first && a.second.isNoteOff() && ! b.second.isNoteOff()); });
+        return events;
+    }
+
+    juce::int64 lastLoudSample (const juce::AudioBuffer<float>& block, int numSamples, juce::int64 blockStart)
+    {
+        for (int i = numSamples; --i >= 0;)
+            for (int ch = 0; ch < block.getNumChannels(); ++ch)
+                if (std::abs (block.getSample (ch, i)) >= silenceLevel)
+                    return blockStart + i;
+        return -1;
+    }
+} // namespace
+
+Result render (HostedInstrument& instrument, const NotePlan& plan, double sampleRate, int blockSize, bool playing,
+               std::optional<double> lengthSeconds, const juce::String& label)
+{
+    auto& plugin = instrument.plugin();
+    const auto events = scheduled (plan, sampleRate);
+    const auto notesEnd = events.empty() ? (juce::int64) 0 : events.back().first + 1;
+
+    const auto fixedLength = lengthSeconds.has_value();
+    const auto total = fixedLength ? (juce::int64) std::llround (*lengthSeconds * sampleRate)
+                                   : notesEnd + (juce::int64) std::ceil (plugin.getTailLengthSeconds() * sampleRate);
+    const auto silenceToStop = (juce::int64) (silenceToStopSeconds * sampleRate);
+
+    TransportPlayHead playHead (plan.tempo, sampleRate, playing);
+    plugin.setPlayHead (&playHead);
+
+    Result result;
+    result.sampleRate = sampleRate;
+    result.audio.setSize (instrument.numChannels(), (int) total);
+    result.audio.clear();
+
+    preRoll (plugin, playHead, instrument.numChannels(), blockSize, sampleRate);
+
+    juce::AudioBuffer<float> block (instrument.numChannels(), blockSize);
+    juce::MidiBuffer midi;
+    ProgressBar progress (label);
+    size_t next = 0;
+    juce::int64 position = 0, lastLoud = -1;
+    const auto cpuStart = std::clock();
+
+    while (position < total)
+    {
+        const auto n = (int) std::min<juce::int64> (blockSize, total - position);
+        midi.clear();
+        for (; next < events.size() && events[next].first < position + n; ++next)
+            midi.addEvent (events[next].second, (int) (events[next].first - position));
+
+        playHead.moveTo (position);
+        block.setSize (block.getNumChannels(), n, false, false, true);
+        block.clear();
+        plugin.processBlock (block, midi);
+
+        for (int ch = 0; ch < block.getNumChannels(); ++ch)
+            result.audio.copyFrom (ch, (int) position, block, ch, 0, n);
+
+        lastLoud = std::max (lastLoud, lastLoudSample (block, n, position));
+        position += n;
+        progress.update ((double) position / (double) total);
+
+        if (! fixedLength && position >= notesEnd && position - std::max (lastLoud, notesEnd) >= silenceToStop)
+            break;
+    }
+
+    result.cpuSeconds = (double) (std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    plugin.setPlayHead (nullptr);
+
+    if (! fixedLength)
+        result.audio.setSize (result.audio.getNumChannels(), (int) std::max (notesEnd, lastLoud + 1), true);
+    return result;
+}
+} // namespace Renderer
