@@ -1,7 +1,7 @@
 // Drives a NimboProcessor the way a host does (48 kHz, 256-sample stereo blocks, a running transport)
 // and prints, per case, the CPU time as a fraction of the audio's duration and the worst single block
-// as a fraction of its own duration. Run without arguments; "--fresh" is the child run that measures
-// a process whose wavetable bank has not been touched yet.
+// as a fraction of its own duration. An argument runs only the steady cases whose name contains it;
+// "--fresh" is the child run that measures a process whose wavetable bank has not been touched yet.
 
 #include "NimboProcessor.h"
 
@@ -129,7 +129,7 @@ double median (std::vector<double> values)
 
 void printLine (const std::string& name, double cpu, double worst, double worstOfAll)
 {
-    std::printf ("%-34s cpu %7.3f %%   worst block %7.3f %% (max %7.3f %%)\n", name.c_str(), cpu * 100.0, worst * 100.0,
+    std::printf ("%-34s cpu %7.3f %%   worst block %7.3f %% (of all runs %7.3f %%)\n", name.c_str(), cpu * 100.0, worst * 100.0,
                  worstOfAll * 100.0);
     std::fflush (stdout);
 }
@@ -220,14 +220,19 @@ int main (int argc, char** argv)
             load = 0.0;
         std::fclose (file);
     }
-    std::printf ("48 kHz, %d-sample stereo blocks; medians of %d runs of %d blocks; load average %.2f\n", blockSize,
+    std::printf ("48 kHz, %d-sample stereo blocks; cpu: median of %d runs of %d blocks; load average %.2f\n", blockSize,
                  repetitions, measuredBlocks, load);
 
-    reportFresh (std::filesystem::read_symlink ("/proc/self/exe").c_str());
+    const std::string only = argc > 1 ? argv[1] : "";
+    if (only.empty())
+        reportFresh (std::filesystem::read_symlink ("/proc/self/exe").c_str());
 
     juce::ScopedJuceInitialiser_GUI juce;
     for (const auto& c : steadyCases())
     {
+        if (c.name.find (only) == std::string::npos)
+            continue;
+
         std::vector<double> cpu, worst;
         for (int run = 0; run < repetitions; ++run)
         {
@@ -235,7 +240,9 @@ int main (int argc, char** argv)
             cpu.push_back (figures.cpu);
             worst.push_back (figures.worst);
         }
-        printLine (c.name, median (cpu), median (worst), *std::max_element (worst.begin(), worst.end()));
+        // Another process taking the core shows up as a lone slow block in one run: the least disturbed
+        // run's worst block is the instrument's own.
+        printLine (c.name, median (cpu), *std::min_element (worst.begin(), worst.end()), *std::max_element (worst.begin(), worst.end()));
     }
     return 0;
 }
