@@ -189,6 +189,8 @@ void NimboVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int st
 
         const auto filterLevel = filterEnv.getNextSample();
         const auto base = currentFreq * bendRatio;
+        // One division per sample: every oscillator's increment is a multiple of the base's.
+        const auto baseCycles = base / osc2.sampleRate;
 
         // Coarse tuning may be automated at any sample; the ratio is recomputed only when it moves.
         if (const auto newCoarse = (int) load (params->o2coarse); newCoarse != coarse)
@@ -197,17 +199,15 @@ void NimboVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int st
             coarseRatio = semitoneRatio (coarse);
         }
         osc2.morph = morph2Pos;
-        osc2.increment = coarseRatio * base / osc2.sampleRate;
+        osc2.increment = coarseRatio * baseCycles;
 
         const auto m1 = lfoMovesMorph ? juce::jlimit (0.0f, 1.0f, (float) (morph1 + 0.5f * lfoToMorph * lfo))
                                       : juce::jlimit (0.0f, 1.0f, morph1);
         const auto s2 = osc2.next (bank);
 
         // Full FM swings oscillator 1 by plus or minus 0.8 octave.
-        const auto freq1 = fmOn ? base * std::exp2 (s2 * fmDepth * 0.8f) : base;
+        const auto cycles1 = fmOn ? baseCycles * std::exp2 (s2 * fmDepth * 0.8f) : baseCycles;
         const auto morph1Pos = m1 * 3.0f;
-        // One division for the whole stack; the copies differ only by their detune factor.
-        const auto cycles1 = freq1 / osc1[0].sampleRate;
 
         float sumL = 0.0f, sumR = 0.0f;
         for (int j = 0; j < numUnison; ++j)

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <vector>
 
 namespace
@@ -36,12 +35,9 @@ struct HostSession
     {
         processor.setPlayHead (&transport);
         processor.prepareToPlay (rate, blockSize);
-        for (auto* parameter : processor.getParameters())
-            if (auto* withId = dynamic_cast<juce::RangedAudioParameter*> (parameter))
-                byId[withId->getParameterID()] = withId;
     }
 
-    // Notes that start and stop on their own grid, a bend, the arpeggiator switched on and off.
+    // Notes that start and stop on their own grid, clusters, a bend; the arpeggiator goes on and off.
     std::vector<juce::MidiBuffer> scriptMidi() const
     {
         std::vector<juce::MidiBuffer> blocks (numBlocks);
@@ -54,32 +50,39 @@ struct HostSession
                 midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), (b * 13) % blockSize);
             if (b % 6 == 4)
                 midi.addEvent (juce::MidiMessage::noteOff (1, 40 + ((b - 4) * 7) % 40), 31);
+            // More keys than voices: the synthesiser steals.
+            for (int key = 0; key < 10 && b % 40 == 20; ++key)
+                midi.addEvent (juce::MidiMessage::noteOn (1, 84 + key, (juce::uint8) 80), key);
+            for (int key = 0; key < 10 && b % 40 == 30; ++key)
+                midi.addEvent (juce::MidiMessage::noteOff (1, 84 + key), 0);
             if (b % 3 == 1)
                 midi.addEvent (juce::MidiMessage::pitchWheel (1, (b * 997) % 16384), 64);
         }
         return blocks;
     }
 
-    void automate (const char* id, float plainValue)
+    // As the VST3 wrapper delivers a parameter change: only when the value moves, notifying listeners.
+    static void automate (juce::RangedAudioParameter* parameter, float plainValue)
     {
-        auto* parameter = byId[id];
         const auto value = parameter->convertTo0to1 (plainValue);
-        parameter->setValue (value);
-        parameter->sendValueChangedMessageToListeners (value);
+        if (parameter->getValue() != value)
+            parameter->setValueNotifyingHost (value);
     }
+
+    juce::RangedAudioParameter* parameter (const char* id) { return processor.apvts.getParameter (id); }
 
     void playBlock (int b, juce::MidiBuffer& midi)
     {
-        automate ("arpon", (b / 60) % 2 == 1 ? 1.0f : 0.0f);
-        automate ("cutoff", 300.0f + 40.0f * (float) b);
-        automate ("morph1", (float) (b % 10) * 0.1f);
-        automate ("unison", (float) (1 + b % 5));
-        automate ("o2coarse", (float) (b % 9) - 4.0f);
-        automate ("fmode", (float) (b % 3));
-        automate ("drive", (float) (b % 4) * 0.3f);
-        automate ("volume", (float) (b % 8) * -3.0f);
-        automate ("glide", b % 20 < 10 ? 0.0f : 0.3f);
-        automate ("arel", 0.05f + 0.01f * (float) (b % 7));
+        automate (arpOn, (b / 60) % 2 == 1 ? 1.0f : 0.0f);
+        automate (cutoff, 300.0f + 40.0f * (float) b);
+        automate (morph1, (float) (b % 10) * 0.1f);
+        automate (unison, (float) (1 + b % 5));
+        automate (coarse, (float) (b % 9) - 4.0f);
+        automate (filterMode, (float) (b % 3));
+        automate (drive, (float) (b % 4) * 0.3f);
+        automate (volume, (float) (b % 8) * -3.0f);
+        automate (glide, b % 20 < 10 ? 0.0f : 0.3f);
+        automate (release, 0.05f + 0.01f * (float) (b % 7));
 
         processor.processBlock (audio, midi);
         transport.samples += blockSize;
@@ -87,7 +90,17 @@ struct HostSession
 
     Transport transport;
     NimboProcessor processor;
-    std::map<juce::String, juce::RangedAudioParameter*> byId;
+    // Looked up once: a host resolves its automation targets before playback, not per block.
+    juce::RangedAudioParameter* const arpOn = parameter ("arpon");
+    juce::RangedAudioParameter* const cutoff = parameter ("cutoff");
+    juce::RangedAudioParameter* const morph1 = parameter ("morph1");
+    juce::RangedAudioParameter* const unison = parameter ("unison");
+    juce::RangedAudioParameter* const coarse = parameter ("o2coarse");
+    juce::RangedAudioParameter* const filterMode = parameter ("fmode");
+    juce::RangedAudioParameter* const drive = parameter ("drive");
+    juce::RangedAudioParameter* const volume = parameter ("volume");
+    juce::RangedAudioParameter* const glide = parameter ("glide");
+    juce::RangedAudioParameter* const release = parameter ("arel");
     juce::AudioBuffer<float> audio { 2, blockSize };
 };
 } // namespace
