@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MeterLevels.h"
+#include "NimboSynthesiser.h"
 #include "Params.h"
 #include "syn/Arpeggiator.h"
 #include "syn/OutputStage.h"
@@ -61,7 +62,7 @@ private:
     void configureArpeggiator();
 
     ParamPointers paramPointers;
-    juce::Synthesiser synth;
+    NimboSynthesiser synth;
     lum::syn::Arpeggiator arp;
     ArpParamPointers arpParams;
     lum::syn::OutputStage outputStage;

@@ -24,6 +24,24 @@ struct PhaseGenerator
 float load (const std::atomic<float>* value) noexcept { return value->load (std::memory_order_relaxed); }
 
 double semitoneRatio (double semitones) noexcept { return std::pow (2.0, semitones / 12.0); }
+
+constexpr double lfoRadians = 6.28318530718; // per cycle
+
+// sin (start + n * step) for n = 1, 2, ... by turning a unit vector.
+struct SineRotation
+{
+    SineRotation (double start, double step)
+        : sine (std::sin (start)), cosine (std::cos (start)), stepSine (std::sin (step)), stepCosine (std::cos (step)) {}
+
+    void advance() noexcept
+    {
+        const auto s = sine * stepCosine + cosine * stepSine;
+        cosine = cosine * stepCosine - sine * stepSine;
+        sine = s;
+    }
+
+    double sine, cosine, stepSine, stepCosine;
+};
 } // namespace
 
 NimboVoice::NimboVoice (const ParamPointers& parameters) : params (&parameters) {}
@@ -145,6 +163,16 @@ void NimboVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int st
     auto coarse = (int) load (params->o2coarse);
     auto coarseRatio = semitoneRatio (coarse);
 
+    // Modulation that is switched off costs nothing: a zero depth gives exactly the unmodulated value.
+    const bool lfoMovesMorph = lfoToMorph != 0.0f;
+    const bool lfoMovesCutoff = lfoToCut != 0.0f;
+    const bool fmOn = fmDepth != 0.0f;
+    const auto& bank = lum::syn::WavetableSet::instance();
+
+    // The LFO's sine turns by the same angle every sample: a rotation, started exactly at each render
+    // call, replaces a sine per sample and drifts by far less than a float's resolution in one block.
+    SineRotation lfoSine (lfoPhase * lfoRadians, lfoIncrement * lfoRadians);
+
     auto* left = outputBuffer.getWritePointer (0);
     auto* right = outputBuffer.getNumChannels() > 1 ? outputBuffer.getWritePointer (1) : nullptr;
 
@@ -155,10 +183,14 @@ void NimboVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int st
         lfoPhase += lfoIncrement;
         if (lfoPhase >= 1.0)
             lfoPhase -= 1.0;
-        const auto lfo = std::sin (lfoPhase * 6.28318530718);
+        lfoSine.advance();
+        const bool updateFilter = coeffCounter == 0;
+        const auto lfo = lfoMovesMorph || (lfoMovesCutoff && updateFilter) ? lfoSine.sine : 0.0;
 
         const auto filterLevel = filterEnv.getNextSample();
         const auto base = currentFreq * bendRatio;
+        // One division per sample: every oscillator's increment is a multiple of the base's.
+        const auto baseCycles = base / osc2.sampleRate;
 
         // Coarse tuning may be automated at any sample; the ratio is recomputed only when it moves.
         if (const auto newCoarse = (int) load (params->o2coarse); newCoarse != coarse)
@@ -167,13 +199,14 @@ void NimboVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int st
             coarseRatio = semitoneRatio (coarse);
         }
         osc2.morph = morph2Pos;
-        osc2.increment = coarseRatio * base / osc2.sampleRate;
+        osc2.increment = coarseRatio * baseCycles;
 
-        const auto m1 = juce::jlimit (0.0f, 1.0f, (float) (morph1 + 0.5f * lfoToMorph * lfo));
-        const auto s2 = osc2.next();
+        const auto m1 = lfoMovesMorph ? juce::jlimit (0.0f, 1.0f, (float) (morph1 + 0.5f * lfoToMorph * lfo))
+                                      : juce::jlimit (0.0f, 1.0f, morph1);
+        const auto s2 = osc2.next (bank);
 
         // Full FM swings oscillator 1 by plus or minus 0.8 octave.
-        const auto freq1 = base * std::exp2 (s2 * fmDepth * 0.8f);
+        const auto cycles1 = fmOn ? baseCycles * std::exp2 (s2 * fmDepth * 0.8f) : baseCycles;
         const auto morph1Pos = m1 * 3.0f;
 
         float sumL = 0.0f, sumR = 0.0f;
@@ -181,8 +214,8 @@ void NimboVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int st
         {
             auto& osc = osc1[j];
             osc.morph = morph1Pos;
-            osc.increment = detuneRatio[j] * freq1 / osc.sampleRate;
-            const auto s = osc.next() * unisonGain;
+            osc.increment = detuneRatio[j] * cycles1;
+            const auto s = osc.next (bank) * unisonGain;
             sumL += s * leftWeight[j];
             sumR += s * rightWeight[j];
         }
@@ -190,12 +223,12 @@ void NimboVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int st
         const auto o2 = s2 * o2Level * 0.5f;
 
         // The tangent lives in the coefficients, so they follow the modulation every 16 samples.
-        if (coeffCounter == 0)
+        if (updateFilter)
         {
             const auto octaves = 5.0f * filterLevel * envAmount + 4.0f * (float) lfo * lfoToCut;
             const auto fc = juce::jlimit (20.0f, 20000.0f, cutoff * std::exp2 (octaves));
             filterL.setCoefficients (fc, damping);
-            filterR.setCoefficients (fc, damping);
+            filterR.copyCoefficients (filterL);
         }
         coeffCounter = (coeffCounter + 1) % 16;
 

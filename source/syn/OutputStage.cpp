@@ -15,6 +15,13 @@ double logCosh (double u) noexcept
     constexpr double ln2 = 0.69314718055994530942;
     return a + std::log1p (std::exp (-2.0 * a)) - ln2;
 }
+bool isSilent (const float* samples, int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+        if (samples[i] != 0.0f)
+            return false;
+    return true;
+}
 } // namespace
 
 OutputStage::OutputStage()
@@ -56,6 +63,15 @@ void OutputStage::process (juce::AudioBuffer<float>& buffer, int numOutputChanne
         auto previousDriven = lastDriven[slot];
         auto previousLogCosh = lastLogCosh[slot];
         auto* samples = buffer.getWritePointer (channel);
+
+        // Silence on a shaper at rest comes out as exact silence whatever the drive: only the ramp
+        // has to move on. An idle instance then costs almost nothing.
+        if (previousDriven == restDriven && isSilent (samples, numSamples))
+        {
+            for (int i = 0; i < numSamples; ++i)
+                driveSmoothed.getNextValue();
+            continue;
+        }
 
         auto amount = std::numeric_limits<float>::quiet_NaN();
         float makeUp = 1.0f;

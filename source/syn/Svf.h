@@ -18,6 +18,16 @@ struct Svf
     // the tangent would blow up.
     void setCoefficients (float cutoffHz, float damping) noexcept;
 
+    // The coefficients of a filter at the same sample rate: a stereo pair pays for one tangent.
+    void copyCoefficients (const Svf& other) noexcept
+    {
+        g = other.g;
+        k = other.k;
+        a1 = other.a1;
+        a2 = other.a2;
+        a3 = other.a3;
+    }
+
     Output process (float x) noexcept
     {
         const auto t = x - ic2eq;

@@ -16,14 +16,16 @@ struct WavetableOsc
     double increment = 0.0; // cycles per sample
     float morph = 2.0f;     // 0 sine, 1 triangle, 2 sawtooth, 3 square; fractions cross-fade
 
-    float next() noexcept;
+    float next() noexcept { return next (WavetableSet::instance()); }
+
+    // The same read from a bank the caller already holds, for loops that read it every sample.
+    float next (const WavetableSet& bank) noexcept;
 };
 
-inline float WavetableOsc::next() noexcept
+inline float WavetableOsc::next (const WavetableSet& bank) noexcept
 {
     constexpr int mask = WavetableSet::tableSize - 1;
 
-    const auto& bank = WavetableSet::instance();
     const auto level = WavetableSet::levelFor (increment);
 
     const auto x = phase * WavetableSet::tableSize;

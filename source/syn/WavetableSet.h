@@ -29,16 +29,20 @@ public:
     // (cycles per sample); the floor on the increment keeps a stopped oscillator on the full table.
     static int levelFor (double increment) noexcept
     {
-        const auto ratio = 0.5 / std::max (increment, 0.000001);
-
+        // 0.5 / increment >= 256 >> level exactly when increment <= 0.5 / (256 >> level), a power of
+        // two: the comparison picks the same level as the ratio would, without a division per read.
+        // A NaN fails every comparison and, like its ratio, takes the top level.
         for (int level = 0; level < numLevels - 1; ++level)
-            if (ratio >= double (256 >> level))
+            if (increment <= topIncrement[level])
                 return level;
 
         return numLevels - 1;
     }
 
 private:
+    static constexpr double topIncrement[numLevels - 1] { 0.5 / 256, 0.5 / 128, 0.5 / 64, 0.5 / 32,
+                                                          0.5 / 16,  0.5 / 8,   0.5 / 4,  0.5 / 2 };
+
     std::array<float, numFrames * numLevels * tableSize> samples {};
 };
 } // namespace lum::syn

@@ -1,0 +1,248 @@
+// Drives a NimboProcessor the way a host does (48 kHz, 256-sample stereo blocks, a running transport)
+// and prints, per case, the CPU time as a fraction of the audio's duration and the worst single block
+// as a fraction of its own duration. An argument runs only the steady cases whose name contains it;
+// "--fresh" is the child run that measures a process whose wavetable bank has not been touched yet.
+
+#include "NimboProcessor.h"
+
+#include <juce_events/juce_events.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 256;
+constexpr double blockSeconds = blockSize / sampleRate;
+constexpr int warmUpBlocks = 200;   // past every attack of the patches measured
+constexpr int measuredBlocks = 1875; // ten seconds of audio
+constexpr int repetitions = 5;
+constexpr int freshRuns = 5;
+
+const int chord[] = { 36, 43, 48, 55, 60, 64, 67, 72 };
+
+// CPU time of this thread: another build on the machine preempting us does not count against us.
+double threadSeconds()
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double) t.tv_sec + (double) t.tv_nsec * 1e-9;
+}
+
+// A transport that plays at 120 BPM from the start, advancing by the blocks rendered.
+class RunningTransport : public juce::AudioPlayHead
+{
+public:
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setBpm (120.0);
+        info.setIsPlaying (true);
+        info.setTimeInSamples (samples);
+        info.setPpqPosition ((double) samples / sampleRate * 2.0);
+        return info;
+    }
+
+    juce::int64 samples = 0;
+};
+
+struct Host
+{
+    Host()
+    {
+        processor.setPlayHead (&transport);
+        processor.prepareToPlay (sampleRate, blockSize);
+    }
+
+    void set (const char* id, float plainValue)
+    {
+        auto* parameter = processor.apvts.getParameter (id);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+    }
+
+    // CPU seconds of one processBlock with whatever events are queued in midi.
+    double block()
+    {
+        const auto start = threadSeconds();
+        processor.processBlock (audio, midi);
+        const auto spent = threadSeconds() - start;
+        midi.clear();
+        transport.samples += blockSize;
+        return spent;
+    }
+
+    void holdChord()
+    {
+        for (auto note : chord)
+            midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
+    }
+
+    RunningTransport transport;
+    NimboProcessor processor;
+    juce::AudioBuffer<float> audio { 2, blockSize };
+    juce::MidiBuffer midi;
+};
+
+struct Figures
+{
+    double cpu = 0.0;   // CPU time over audio time
+    double worst = 0.0; // the slowest block over its duration
+};
+
+struct Case
+{
+    std::string name;
+    std::function<void (Host&)> setUp; // parameters and the notes of the first block
+};
+
+Figures measure (const Case& c)
+{
+    Host host;
+    c.setUp (host);
+    for (int i = 0; i < warmUpBlocks; ++i)
+        host.block();
+
+    Figures figures;
+    double total = 0.0;
+    for (int i = 0; i < measuredBlocks; ++i)
+    {
+        const auto spent = host.block();
+        total += spent;
+        figures.worst = std::max (figures.worst, spent / blockSeconds);
+    }
+    figures.cpu = total / (measuredBlocks * blockSeconds);
+    return figures;
+}
+
+double median (std::vector<double> values)
+{
+    std::sort (values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void printLine (const std::string& name, double cpu, double worst, double worstOfAll)
+{
+    std::printf ("%-34s cpu %7.3f %%   worst block %7.3f %% (of all runs %7.3f %%)\n", name.c_str(), cpu * 100.0, worst * 100.0,
+                 worstOfAll * 100.0);
+    std::fflush (stdout);
+}
+
+void worstCasePatch (Host& host, bool arpeggiator)
+{
+    host.set ("unison", 5.0f);
+    host.set ("fm", 0.6f);
+    host.set ("o2level", 0.5f);
+    host.set ("lfo2cut", 0.5f);
+    host.set ("lfo2morph", 0.5f);
+    host.set ("reso", 0.8f);
+    host.set ("drive", 1.0f);
+    host.set ("arpon", arpeggiator ? 1.0f : 0.0f);
+    host.holdChord();
+}
+
+std::vector<Case> steadyCases()
+{
+    std::vector<Case> cases {
+        { "worst-case patch, 8 notes", [] (Host& h) { worstCasePatch (h, false); } },
+        { "worst-case patch, 8 notes, arp", [] (Host& h) { worstCasePatch (h, true); } },
+    };
+
+    NimboProcessor names;
+    for (int program = 0; program < names.getNumPrograms(); ++program)
+        cases.push_back ({ names.getProgramName (program).toStdString() + ", 8 notes", [program] (Host& h)
+                           {
+                               h.processor.setCurrentProgram (program);
+                               h.holdChord();
+                           } });
+
+    cases.push_back ({ "idle (no notes)", [] (Host&) {} });
+    cases.push_back ({ "single note", [] (Host& h) { h.midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0); } });
+    return cases;
+}
+
+// One fresh process: the first block after prepare, then the first note ever played.
+int runFresh()
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    Host host;
+    const auto firstBlock = host.block();
+    for (int i = 0; i < 20; ++i)
+        host.block();
+    host.midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+    const auto firstNote = host.block();
+    std::printf ("%.9f %.9f\n", firstBlock / blockSeconds, firstNote / blockSeconds);
+    return 0;
+}
+
+void reportFresh (const char* self)
+{
+    std::vector<double> firstBlocks, firstNotes;
+    for (int run = 0; run < freshRuns; ++run)
+    {
+        const auto command = std::string ("'") + self + "' --fresh";
+        if (auto* child = popen (command.c_str(), "r"))
+        {
+            double block = 0.0, note = 0.0;
+            if (std::fscanf (child, "%lf %lf", &block, &note) == 2)
+            {
+                firstBlocks.push_back (block);
+                firstNotes.push_back (note);
+            }
+            pclose (child);
+        }
+    }
+
+    if (firstBlocks.empty())
+        return;
+
+    const auto maxOf = [] (const std::vector<double>& v) { return *std::max_element (v.begin(), v.end()); };
+    printLine ("first block of a fresh process", median (firstBlocks), median (firstBlocks), maxOf (firstBlocks));
+    printLine ("first note ever played", median (firstNotes), median (firstNotes), maxOf (firstNotes));
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    if (argc > 1 && std::string (argv[1]) == "--fresh")
+        return runFresh();
+
+    double load = 0.0;
+    if (auto* file = std::fopen ("/proc/loadavg", "r"))
+    {
+        if (std::fscanf (file, "%lf", &load) != 1)
+            load = 0.0;
+        std::fclose (file);
+    }
+    std::printf ("48 kHz, %d-sample stereo blocks; cpu: median of %d runs of %d blocks; load average %.2f\n", blockSize,
+                 repetitions, measuredBlocks, load);
+
+    const std::string only = argc > 1 ? argv[1] : "";
+    if (only.empty())
+        reportFresh (std::filesystem::read_symlink ("/proc/self/exe").c_str());
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    for (const auto& c : steadyCases())
+    {
+        if (c.name.find (only) == std::string::npos)
+            continue;
+
+        std::vector<double> cpu, worst;
+        for (int run = 0; run < repetitions; ++run)
+        {
+            const auto figures = measure (c);
+            cpu.push_back (figures.cpu);
+            worst.push_back (figures.worst);
+        }
+        // Another process taking the core shows up as a lone slow block in one run: the least disturbed
+        // run's worst block is the instrument's own.
+        printLine (c.name, median (cpu), *std::min_element (worst.begin(), worst.end()), *std::max_element (worst.begin(), worst.end()));
+    }
+    return 0;
+}

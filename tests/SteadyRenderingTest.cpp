@@ -1,0 +1,133 @@
+#include "AllocationCounter.h"
+#include "NimboProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+constexpr double rate = 48000.0;
+constexpr int blockSize = 256;
+constexpr int numBlocks = 240;
+
+// A transport playing at 128 BPM, as a host with its sequencer running reports it.
+class Transport : public juce::AudioPlayHead
+{
+public:
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setBpm (128.0);
+        info.setIsPlaying (true);
+        info.setPpqPosition ((double) samples / rate * 128.0 / 60.0);
+        return info;
+    }
+
+    juce::int64 samples = 0;
+};
+
+// The host's side of a session: its MIDI buffers are filled and sized before the audio thread sees
+// them, and automation arrives as the VST3 wrapper delivers it, on the audio thread.
+struct HostSession
+{
+    HostSession()
+    {
+        processor.setPlayHead (&transport);
+        processor.prepareToPlay (rate, blockSize);
+    }
+
+    // Notes that start and stop on their own grid, clusters, a bend; the arpeggiator goes on and off.
+    std::vector<juce::MidiBuffer> scriptMidi() const
+    {
+        std::vector<juce::MidiBuffer> blocks (numBlocks);
+        for (int b = 0; b < numBlocks; ++b)
+        {
+            auto& midi = blocks[(size_t) b];
+            midi.ensureSize (4096); // hosts size their event buffers up front
+            const auto note = 40 + (b * 7) % 40;
+            if (b % 6 == 0)
+                midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), (b * 13) % blockSize);
+            if (b % 6 == 4)
+                midi.addEvent (juce::MidiMessage::noteOff (1, 40 + ((b - 4) * 7) % 40), 31);
+            // More keys than voices: the synthesiser steals.
+            for (int key = 0; key < 10 && b % 40 == 20; ++key)
+                midi.addEvent (juce::MidiMessage::noteOn (1, 84 + key, (juce::uint8) 80), key);
+            for (int key = 0; key < 10 && b % 40 == 30; ++key)
+                midi.addEvent (juce::MidiMessage::noteOff (1, 84 + key), 0);
+            if (b % 3 == 1)
+                midi.addEvent (juce::MidiMessage::pitchWheel (1, (b * 997) % 16384), 64);
+        }
+        return blocks;
+    }
+
+    // As the VST3 wrapper delivers a parameter change: only when the value moves, notifying listeners.
+    static void automate (juce::RangedAudioParameter* parameter, float plainValue)
+    {
+        const auto value = parameter->convertTo0to1 (plainValue);
+        if (parameter->getValue() != value)
+            parameter->setValueNotifyingHost (value);
+    }
+
+    juce::RangedAudioParameter* parameter (const char* id) { return processor.apvts.getParameter (id); }
+
+    void playBlock (int b, juce::MidiBuffer& midi)
+    {
+        automate (arpOn, (b / 60) % 2 == 1 ? 1.0f : 0.0f);
+        automate (cutoff, 300.0f + 40.0f * (float) b);
+        automate (morph1, (float) (b % 10) * 0.1f);
+        automate (unison, (float) (1 + b % 5));
+        automate (coarse, (float) (b % 9) - 4.0f);
+        automate (filterMode, (float) (b % 3));
+        automate (drive, (float) (b % 4) * 0.3f);
+        automate (volume, (float) (b % 8) * -3.0f);
+        automate (glide, b % 20 < 10 ? 0.0f : 0.3f);
+        automate (release, 0.05f + 0.01f * (float) (b % 7));
+
+        processor.processBlock (audio, midi);
+        transport.samples += blockSize;
+    }
+
+    Transport transport;
+    NimboProcessor processor;
+    // Looked up once: a host resolves its automation targets before playback, not per block.
+    juce::RangedAudioParameter* const arpOn = parameter ("arpon");
+    juce::RangedAudioParameter* const cutoff = parameter ("cutoff");
+    juce::RangedAudioParameter* const morph1 = parameter ("morph1");
+    juce::RangedAudioParameter* const unison = parameter ("unison");
+    juce::RangedAudioParameter* const coarse = parameter ("o2coarse");
+    juce::RangedAudioParameter* const filterMode = parameter ("fmode");
+    juce::RangedAudioParameter* const drive = parameter ("drive");
+    juce::RangedAudioParameter* const volume = parameter ("volume");
+    juce::RangedAudioParameter* const glide = parameter ("glide");
+    juce::RangedAudioParameter* const release = parameter ("arel");
+    juce::AudioBuffer<float> audio { 2, blockSize };
+};
+} // namespace
+
+TEST (SteadyRendering, AllocatesNothing)
+{
+    HostSession session;
+
+    // The first pass settles whatever a session sizes once; the second must not touch the heap.
+    auto warmUp = session.scriptMidi();
+    for (int b = 0; b < numBlocks; ++b)
+        session.playBlock (b, warmUp[(size_t) b]);
+
+    auto steady = session.scriptMidi();
+    float loudest = 0.0f;
+    std::size_t allocations = 0;
+    {
+        AllocationCounter counter;
+        for (int b = 0; b < numBlocks; ++b)
+        {
+            session.playBlock (b, steady[(size_t) b]);
+            loudest = std::max (loudest, session.audio.getMagnitude (0, blockSize));
+        }
+        allocations = counter.count();
+    }
+
+    EXPECT_EQ (allocations, 0u);
+    // Rendering that never ran would allocate nothing too.
+    EXPECT_GT (loudest, 0.01f);
+}
