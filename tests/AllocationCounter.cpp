@@ -5,7 +5,16 @@
 #include <new>
 
 // Sanitizers bring their own allocator; replacing malloc under them would hand it foreign blocks.
-#if defined(__GLIBC__) && ! defined(__SANITIZE_ADDRESS__) && ! defined(__SANITIZE_THREAD__)
+// GCC announces them with macros, clang through __has_feature.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+ #define NIMBO_SANITIZED 1
+#elif defined(__has_feature)
+ #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+  #define NIMBO_SANITIZED 1
+ #endif
+#endif
+
+#if defined(__GLIBC__) && ! defined(NIMBO_SANITIZED)
  #define NIMBO_COUNT_MALLOC 1
 #else
  #define NIMBO_COUNT_MALLOC 0
