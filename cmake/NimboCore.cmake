@@ -7,6 +7,8 @@ target_include_directories(nimbo_core PUBLIC ${PROJECT_SOURCE_DIR}/source)
 target_link_libraries(nimbo_core
     PRIVATE
         ${NIMBO_JUCE_MODULES}
+        # Debian's juce_graphics decodes images with the system libpng and libjpeg.
+        juce::pkgconfig_JUCE_IMG_LINUX_DEPS
     PUBLIC
         juce::juce_recommended_config_flags
         juce::juce_recommended_warning_flags)
@@ -26,6 +28,12 @@ target_compile_definitions(nimbo_core
         JUCE_PLUGINHOST_VST3=1
         JUCE_PLUGINHOST_LV2=1
         JUCE_MODAL_LOOPS_PERMITTED=1)
+
+# Consumers must see the framework exactly as nimbo_core compiled it (debug switches, module flags),
+# or the framework's classes would differ in layout between the two.
+foreach(module IN LISTS NIMBO_JUCE_MODULES)
+    target_compile_definitions(nimbo_core INTERFACE $<TARGET_PROPERTY:${module},INTERFACE_COMPILE_DEFINITIONS>)
+endforeach()
 
 # The module sources stay private to nimbo_core; consumers get only their headers.
 target_include_directories(nimbo_core SYSTEM INTERFACE $<TARGET_PROPERTY:nimbo_core,INCLUDE_DIRECTORIES>)

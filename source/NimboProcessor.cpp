@@ -1,6 +1,9 @@
 #include "NimboProcessor.h"
 
 #include "Presets.h"
+#include "ValueTreeCheck.h"
+
+#include <cmath>
 
 NimboProcessor::NimboProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
@@ -84,9 +87,30 @@ void NimboProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void NimboProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto tree = juce::ValueTree::readFromData (data, (size_t) juce::jmax (0, sizeInBytes));
-    if (tree.isValid())
-        apvts.replaceState (tree);
+    // A damaged project must not hang the host: the framework's reader trusts the counts it finds.
+    const auto numBytes = (size_t) juce::jmax (0, sizeInBytes);
+    if (! isReadableValueTree (data, numBytes))
+        return;
+
+    auto tree = juce::ValueTree::readFromData (data, numBytes);
+    if (! tree.isValid())
+        return;
+
+    for (auto* p : getParameters())
+    {
+        const auto id = dynamic_cast<juce::RangedAudioParameter&> (*p).getParameterID();
+        auto child = tree.getChildWithProperty ("id", id);
+
+        // The framework would reset a parameter the block does not mention; it keeps its value instead.
+        if (! child.isValid())
+            tree.appendChild (juce::ValueTree ("PARAM", { { "id", id }, { "value", apvts.getRawParameterValue (id)->load() } }), nullptr);
+
+        // A value that is not a number would pass straight through to the parameter: take it as absent.
+        else if (child.hasProperty ("value") && std::isnan ((double) child["value"]))
+            child.removeProperty ("value", nullptr);
+    }
+
+    apvts.replaceState (tree);
 }
 
 bool NimboProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
