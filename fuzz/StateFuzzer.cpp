@@ -9,12 +9,9 @@
 
 namespace
 {
-NimboProcessor& processor()
-{
-    static juce::ScopedJuceInitialiser_GUI framework;
-    static NimboProcessor instance;
-    return instance;
-}
+// Made once and never destroyed: the framework's shutdown, run from a static destructor at exit,
+// would come after the statics it still needs are gone.
+NimboProcessor* instrument = nullptr;
 
 std::vector<float> plainValues (NimboProcessor& p)
 {
@@ -38,16 +35,22 @@ std::vector<float> plainValues (NimboProcessor& p)
 }
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    juce::initialiseJuce_GUI();
+    instrument = new NimboProcessor();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    auto& instrument = processor();
-    instrument.setStateInformation (data, (int) size);
-    const auto restored = plainValues (instrument);
+    instrument->setStateInformation (data, (int) size);
+    const auto restored = plainValues (*instrument);
 
     juce::MemoryBlock saved;
-    instrument.getStateInformation (saved);
-    instrument.setStateInformation (saved.getData(), (int) saved.getSize());
-    if (plainValues (instrument) != restored)
+    instrument->getStateInformation (saved);
+    instrument->setStateInformation (saved.getData(), (int) saved.getSize());
+    if (plainValues (*instrument) != restored)
     {
         std::fprintf (stderr, "a saved state did not restore to the values it was saved from\n");
         std::abort();

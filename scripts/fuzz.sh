@@ -18,5 +18,7 @@ trap 'rm -rf "$corpus"' EXIT
 cp fuzz/corpus/* "$corpus"/
 
 # A damaged block may take no more than two seconds or 512 MB; -max_len leaves room for deep nesting.
+# Inputs that fail are kept in build-fuzz/.
 build-fuzz/fuzz/nimbo_state_fuzzer -max_total_time=60 -timeout=2 -rss_limit_mb=512 -max_len=8192 \
+    -artifact_prefix=build-fuzz/ \
     -print_final_stats=1 "$corpus"

@@ -96,18 +96,21 @@ void NimboProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (! tree.isValid())
         return;
 
-    for (auto* p : getParameters())
-    {
-        const auto id = dynamic_cast<juce::RangedAudioParameter&> (*p).getParameterID();
-        auto child = tree.getChildWithProperty ("id", id);
-
-        // The framework would reset a parameter the block does not mention; it keeps its value instead.
-        if (! child.isValid())
-            tree.appendChild (juce::ValueTree ("PARAM", { { "id", id }, { "value", apvts.getRawParameterValue (id)->load() } }), nullptr);
-
-        // A value that is not a number would pass straight through to the parameter: take it as absent.
-        else if (child.hasProperty ("value") && std::isnan ((double) child["value"]))
+    // Not a number would pass straight through to a parameter: take it as no value at all. Every child
+    // counts, since the framework applies each one whose "id" matches.
+    for (auto child : tree)
+        if (child.hasProperty ("value") && std::isnan ((double) child["value"]))
             child.removeProperty ("value", nullptr);
+
+    // The framework would reset a parameter the block does not mention; it keeps its value instead.
+    for (auto* parameter : getParameters())
+    {
+        const auto id = dynamic_cast<juce::RangedAudioParameter&> (*parameter).getParameterID();
+        if (! tree.getChildWithProperty ("id", id).isValid())
+        {
+            const auto current = apvts.getRawParameterValue (id)->load();
+            tree.appendChild (juce::ValueTree ("PARAM", { { "id", id }, { "value", current } }), nullptr);
+        }
     }
 
     apvts.replaceState (tree);

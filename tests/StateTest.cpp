@@ -116,6 +116,9 @@ TEST (State, BadInputKeepsEveryValueUsable)
 
     auto xml = reference.apvts.copyState().toXmlString();
 
+    auto twoCutoffs = reference.apvts.copyState();
+    twoCutoffs.appendChild (juce::ValueTree ("PARAM", { { "id", "cutoff" }, { "value", nan } }), nullptr);
+
     // "cutoff" is the one value a case may change (to the value given); nan means nothing changes.
     const struct { const char* name; juce::MemoryBlock bytes; float cutoff; } cases[] = {
         { "empty", {}, NAN },
@@ -138,6 +141,7 @@ TEST (State, BadInputKeepsEveryValueUsable)
         { "cutoff minus infinite", withCutoffValue (reference, -inf), 20.0f },
         { "cutoff as text nan", withCutoffValue (reference, "nan"), 9000.0f },
         { "cutoff as text inf", withCutoffValue (reference, "inf"), 20000.0f },
+        { "second cutoff child not a number", toBlock (twoCutoffs), 9000.0f },
         { "cutoff as array", withCutoffValue (reference, juce::Array<juce::var> { 1, 2 }), 20.0f },
         { "huge child count", patched (good, 12, { 0x84, 0xff, 0xff, 0xff, 0x7f }), NAN },
         { "huge property count", patched (good, 11, { 0x84, 0xff, 0xff, 0xff, 0x7f }), NAN },
