@@ -143,8 +143,8 @@ TEST (State, BadInputKeepsEveryValueUsable)
         { "cutoff as text inf", withCutoffValue (reference, "inf"), 20000.0f },
         { "second cutoff child not a number", toBlock (twoCutoffs), 9000.0f },
         { "cutoff as array", withCutoffValue (reference, juce::Array<juce::var> { 1, 2 }), 20.0f },
-        { "huge child count", patched (good, 12, { 0x84, 0xff, 0xff, 0xff, 0x7f }), NAN },
-        { "huge property count", patched (good, 11, { 0x84, 0xff, 0xff, 0xff, 0x7f }), NAN },
+        { "huge child count", patched (good, 12, { 4, 0xff, 0xff, 0xff, 0x7f }), NAN },
+        { "huge property count", patched (good, 11, { 4, 0xff, 0xff, 0xff, 0x7f }), NAN },
         { "nested 100000 deep", deep, NAN },
     };
 

@@ -49,7 +49,7 @@ struct Bytes
 };
 
 // A count of 2^31 - 1 in the compressed form: four bytes follow.
-const std::initializer_list<int> hugeCount { 0x84, 0xff, 0xff, 0xff, 0x7f };
+const std::initializer_list<int> hugeCount { 4, 0xff, 0xff, 0xff, 0x7f };
 
 bool check (const Bytes& b) { return isReadableValueTree (b.data.data(), b.data.size()); }
 
@@ -146,7 +146,9 @@ TEST (ValueTreeCheck, HandMadeBlocks)
         { "negative property count", Bytes().text ("T").num (-1).num (0), false },
         { "negative child count", Bytes().text ("T").num (0).num (-1), false },
         { "count of five bytes", Bytes().text ("T").raw ({ 5, 1, 0, 0, 0, 0 }).num (0), false },
-        { "count above the int range", Bytes().text ("T").raw ({ 0x84, 0, 0, 0, 0x80 }).num (0), false },
+        { "count above the int range", Bytes().text ("T").raw ({ 4, 0, 0, 0, 0x80 }).num (0), false },
+        { "negative count of the int's lowest", Bytes().text ("T").raw ({ 0x84, 0, 0, 0, 0x80 }).num (0), false },
+        { "huge negative child count", Bytes().text ("T").num (0).raw ({ 0x84, 0xff, 0xff, 0xff, 0x7f }), false },
         { "count cut short", Bytes().text ("T").num (0).raw ({ 2, 1 }), false },
         { "empty property name", Bytes().text ("T").num (1).num (0).num (0).num (0), false },
         { "child with empty type", Bytes().text ("T").num (0).num (1).num (0).num (0).num (0), false },
