@@ -7,6 +7,8 @@ target_include_directories(nimbo_core PUBLIC ${PROJECT_SOURCE_DIR}/source)
 target_link_libraries(nimbo_core
     PRIVATE
         ${NIMBO_JUCE_MODULES}
+        # Debian's juce_graphics decodes images with the system libpng and libjpeg.
+        juce::pkgconfig_JUCE_IMG_LINUX_DEPS
     PUBLIC
         juce::pkgconfig_JUCE_IMG_LINUX_DEPS # Debian's JUCE decodes images with the system libraries
         juce::juce_recommended_config_flags

@@ -10,3 +10,4 @@ cmake --build build
 
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c \
     'openbox >/dev/null 2>&1 & sleep 1; ctest --test-dir build --output-on-failure'
+scripts/fuzz.sh

@@ -1,0 +1,115 @@
+#include "PluginHost.h"
+#include "StateHarness.h"
+
+using namespace StateHarness;
+
+namespace
+{
+// The plug-in's own 31 plain values, read from the state block the host saves for it. The framework's
+// host does not refresh its cached parameter values when the plug-in changes them itself (a program
+// change), so the saved block is where a host sees what the instrument really holds.
+std::vector<float> savedPlainValues (juce::AudioPluginInstance& plugin)
+{
+    juce::MemoryBlock block;
+    plugin.getStateInformation (block);
+    const auto hostState = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+    if (hostState == nullptr || hostState->getChildByName ("IComponent") == nullptr)
+        return {};
+
+    juce::MemoryBlock component;
+    component.fromBase64Encoding (hostState->getChildByName ("IComponent")->getAllSubText());
+    const auto tree = juce::ValueTree::readFromData (component.getData(), component.getSize());
+
+    NimboProcessor reference;
+    std::vector<float> values;
+    for (int i = 0; i < 31; ++i)
+        values.push_back ((float) tree.getChildWithProperty ("id", parameter (reference, i).getParameterID())["value"]);
+    return values;
+}
+
+int indexOf (const char* id)
+{
+    NimboProcessor reference;
+    for (int i = 0; i < 31; ++i)
+        if (parameter (reference, i).getParameterID() == id)
+            return i;
+    return -1;
+}
+
+std::vector<float> hostedProportions (juce::AudioPluginInstance& plugin)
+{
+    std::vector<float> values;
+    for (int i = 0; i < 31; ++i)
+        values.push_back (plugin.getParameters()[i]->getValue());
+    return values;
+}
+} // namespace
+
+TEST (HostState, ProgramListNamesInOrder)
+{
+    auto plugin = PluginHost::load();
+    ASSERT_NE (plugin, nullptr);
+
+    const char* expected[] = { "Nimbo Lead", "FM Growl", "Morphing Pad", "Acid Nimbo",
+                               "BP Texture", "Mega Stab", "Sub FM Bass", "Dream Keys" };
+    ASSERT_EQ (plugin->getNumPrograms(), 8);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ (plugin->getProgramName (i), expected[i]) << i;
+}
+
+TEST (HostState, SelectingAProgramChangesExactlyWhatItLists)
+{
+    auto plugin = PluginHost::load();
+    ASSERT_NE (plugin, nullptr);
+    const auto before = savedPlainValues (*plugin);
+    ASSERT_EQ (before.size(), 31u);
+
+    plugin->setCurrentProgram (2);
+    EXPECT_EQ (plugin->getCurrentProgram(), 2);
+
+    auto expected = before;
+    expected[(size_t) indexOf ("morph1")] = 0.3f;
+    expected[(size_t) indexOf ("lfo2morph")] = 0.6f;
+    expected[(size_t) indexOf ("lforate")] = 0.2f;
+    expected[(size_t) indexOf ("unison")] = 4.0f;
+    expected[(size_t) indexOf ("aatk")] = 0.8f;
+    expected[(size_t) indexOf ("arel")] = 2.0f;
+
+    const auto after = savedPlainValues (*plugin);
+    ASSERT_EQ (after.size(), 31u);
+    for (size_t i = 0; i < 31; ++i)
+        EXPECT_NEAR (after[i], expected[i], 1.0e-4f) << i;
+    EXPECT_FLOAT_EQ (after[(size_t) indexOf ("volume")], -9.0f);
+    EXPECT_FLOAT_EQ (after[(size_t) indexOf ("cutoff")], 9000.0f);
+}
+
+TEST (HostState, SavedStateRestoresIntoAFreshInstance)
+{
+    NimboProcessor reference;
+    auto source = PluginHost::load();
+    ASSERT_NE (source, nullptr);
+
+    // Proportions the parameters can hold exactly: steps, choices and the switch snap the rest.
+    std::vector<float> proportions;
+    for (int i = 0; i < 31; ++i)
+    {
+        auto& p = parameter (reference, i);
+        proportions.push_back (p.convertTo0to1 (p.convertFrom0to1 (std::fmod (0.21f + 0.43f * (float) i, 1.0f))));
+        source->getParameters()[i]->setValueNotifyingHost (proportions.back());
+    }
+    const auto saved = savedPlainValues (*source);
+
+    juce::MemoryBlock block;
+    source->getStateInformation (block);
+
+    auto restored = PluginHost::load();
+    ASSERT_NE (restored, nullptr);
+    ASSERT_NE (savedPlainValues (*restored), saved);
+    restored->setStateInformation (block.getData(), (int) block.getSize());
+
+    EXPECT_EQ (savedPlainValues (*restored), saved);
+    const auto actual = hostedProportions (*restored);
+    for (size_t i = 0; i < 31; ++i)
+        EXPECT_NEAR (actual[i], proportions[i], 1.0e-5f) << i;
+    EXPECT_EQ (restored->getCurrentProgram(), 0);
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "NimboProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+// Helpers for tests that save, damage and restore the instrument's state.
+namespace StateHarness
+{
+inline juce::RangedAudioParameter& parameter (juce::AudioProcessor& processor, int index)
+{
+    return *dynamic_cast<juce::RangedAudioParameter*> (processor.getParameters()[index]);
+}
+
+// The 31 plain values the voices would read, in host order.
+inline std::vector<float> plainValues (NimboProcessor& processor)
+{
+    std::vector<float> values;
+    for (int i = 0; i < 31; ++i)
+        values.push_back (processor.apvts.getRawParameterValue (parameter (processor, i).getParameterID())->load());
+    return values;
+}
+
+inline float plainValue (NimboProcessor& processor, const char* id)
+{
+    return processor.apvts.getRawParameterValue (id)->load();
+}
+
+inline void setPlainValue (NimboProcessor& processor, const char* id, float value)
+{
+    auto* p = processor.apvts.getParameter (id);
+    p->setValueNotifyingHost (p->convertTo0to1 (value));
+}
+
+inline juce::MemoryBlock saveState (juce::AudioProcessor& processor)
+{
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    return block;
+}
+
+inline juce::MemoryBlock toBlock (const juce::ValueTree& tree)
+{
+    juce::MemoryOutputStream stream;
+    tree.writeToStream (stream);
+    return stream.getMemoryBlock();
+}
+
+// Every value finite and inside its parameter's range, both as the audio thread reads it and as the
+// host reads its 0 to 1 proportion.
+inline void expectAllFiniteAndInRange (NimboProcessor& processor, const std::string& context)
+{
+    for (int i = 0; i < 31; ++i)
+    {
+        auto& p = parameter (processor, i);
+        const auto range = p.getNormalisableRange();
+        const auto plain = processor.apvts.getRawParameterValue (p.getParameterID())->load();
+        const auto proportion = p.getValue();
+        EXPECT_TRUE (std::isfinite (plain) && plain >= range.start && plain <= range.end)
+            << context << ": " << p.getParameterID() << " = " << plain;
+        EXPECT_TRUE (std::isfinite (proportion) && proportion >= 0.0f && proportion <= 1.0f)
+            << context << ": " << p.getParameterID() << " proportion " << proportion;
+    }
+}
+} // namespace StateHarness
