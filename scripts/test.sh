@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the instrument and its tests, then runs every test. Windows need a display: the tests run
-# under a virtual X server with a window manager (JUCE windows fail on a bare Xvfb).
+# under a virtual X server with a window manager (JUCE windows fail on a bare Xvfb). Then the sanitizer
+# builds run the tests again and fuzz the state reader (scripts/sanitize.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,4 +11,4 @@ cmake --build build
 
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c \
     'openbox >/dev/null 2>&1 & sleep 1; ctest --test-dir build --output-on-failure'
-scripts/fuzz.sh
+scripts/sanitize.sh

@@ -101,14 +101,14 @@ bool NimboProcessor::hasEditor() const { return true; }
 
 int NimboProcessor::getNumPrograms() { return static_cast<int> (Presets::getFactoryPresets().size()); }
 
-int NimboProcessor::getCurrentProgram() { return currentProgram; }
+int NimboProcessor::getCurrentProgram() { return currentProgram.load (std::memory_order_relaxed); }
 
 void NimboProcessor::setCurrentProgram (int index)
 {
     if (index < 0 || index >= getNumPrograms())
         return;
 
-    currentProgram = index;
+    currentProgram.store (index, std::memory_order_relaxed);
 
     // A preset sets only what it lists, on top of the current sound.
     for (const auto& [id, value] : Presets::getFactoryPresets()[(size_t) index].values)

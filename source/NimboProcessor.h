@@ -68,7 +68,9 @@ private:
     lum::syn::OutputStage outputStage;
     std::atomic<float>* driveValue = nullptr;
     std::atomic<float>* volumeValue = nullptr;
-    int currentProgram = 0;
+    // Hosts change programs from their own threads (a VST3 host even from the audio thread) while the
+    // editor reads it on the message thread.
+    std::atomic<int> currentProgram { 0 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NimboProcessor)
 };

@@ -14,6 +14,15 @@
  #endif
 #endif
 
+// ThreadSanitizer defines operator new and delete itself; its build runs no allocation-counting test.
+#if defined(__SANITIZE_THREAD__)
+ #define NIMBO_THREAD_SANITIZED 1
+#elif defined(__has_feature)
+ #if __has_feature(thread_sanitizer)
+  #define NIMBO_THREAD_SANITIZED 1
+ #endif
+#endif
+
 #if defined(__GLIBC__) && ! defined(NIMBO_SANITIZED)
  #define NIMBO_COUNT_MALLOC 1
 #else
@@ -76,6 +85,7 @@ bool AllocationCounter::countsMalloc() noexcept
     return NIMBO_COUNT_MALLOC != 0;
 }
 
+#if ! defined(NIMBO_THREAD_SANITIZED)
 void* operator new (std::size_t size) { return allocateOrThrow (size, 0); }
 void* operator new[] (std::size_t size) { return allocateOrThrow (size, 0); }
 void* operator new (std::size_t size, const std::nothrow_t&) noexcept { return allocate (size, 0); }
@@ -97,6 +107,7 @@ void operator delete (void* p, std::size_t, std::align_val_t) noexcept { std::fr
 void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
 void operator delete (void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free (p); }
 void operator delete[] (void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free (p); }
+#endif
 
 #if NIMBO_COUNT_MALLOC
 // glibc lets a program replace its allocator; these count and hand on to glibc's own.

@@ -3,6 +3,13 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
+#if defined(__has_feature)
+ #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+  #include <sanitizer/allocator_interface.h>
+  #define NIMBO_SANITIZER_HEAP 1
+ #endif
+#endif
+
 #include <atomic>
 #include <chrono>
 #include <iostream>
@@ -13,8 +20,13 @@ namespace
 // Bytes the C allocator has handed out and not had back, over all threads' arenas.
 std::size_t heapInUse()
 {
+   #if NIMBO_SANITIZER_HEAP
+    // A sanitizer's allocator replaces the C library's, whose figures then read 0.
+    return __sanitizer_get_current_allocated_bytes();
+   #else
     const auto info = mallinfo2();
     return info.uordblks + info.hblkhd;
+   #endif
 }
 
 // Plays short notes through the processor on its own thread for as long as it lives, as a host would.
