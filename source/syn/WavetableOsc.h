@@ -32,7 +32,8 @@ inline float WavetableOsc::next (const WavetableSet& bank) noexcept
     const auto whole = (int) x;
     const auto i0 = whole & mask;
     const auto i1 = (whole + 1) & mask;
-    const auto frac = (float) (x - std::floor (x));
+    // The phase is never negative, so the truncated index is the floor (and costs no library call).
+    const auto frac = (float) (x - (double) whole);
 
     const auto f0 = (int) morph;
     const auto f1 = std::min (f0, 2) + 1;
