@@ -1,43 +1,8 @@
 #include "Spectrogram.h"
 
+#include "analysis/Fft.h"
+
 #include <cmath>
-#include <complex>
-
-namespace
-{
-// In-place radix-2 transform; the size is a power of two.
-void transform (std::vector<std::complex<float>>& data)
-{
-    const auto n = data.size();
-    for (size_t i = 1, j = 0; i < n; ++i)
-    {
-        auto bit = n >> 1;
-        for (; (j & bit) != 0; bit >>= 1)
-            j ^= bit;
-        j ^= bit;
-        if (i < j)
-            std::swap (data[i], data[j]);
-    }
-
-    for (size_t length = 2; length <= n; length <<= 1)
-    {
-        const auto angle = -2.0 * juce::MathConstants<double>::pi / (double) length;
-        const std::complex<float> step ((float) std::cos (angle), (float) std::sin (angle));
-        for (size_t start = 0; start < n; start += length)
-        {
-            std::complex<float> w (1.0f, 0.0f);
-            for (size_t k = 0; k < length / 2; ++k)
-            {
-                const auto a = data[start + k];
-                const auto b = data[start + k + length / 2] * w;
-                data[start + k] = a + b;
-                data[start + k + length / 2] = a - b;
-                w *= step;
-            }
-        }
-    }
-}
-} // namespace
 
 Spectrogram::Spectrogram (const juce::AudioBuffer<float>& audio, double rate, int numColumns)
     : sampleRate (rate)
@@ -53,7 +18,7 @@ Spectrogram::Spectrogram (const juce::AudioBuffer<float>& audio, double rate, in
     const auto scale = 2.0 / (windowSum * juce::jmax (1, audio.getNumChannels()));
 
     const auto length = audio.getNumSamples();
-    std::vector<std::complex<float>> data ((size_t) fftSize);
+    std::vector<std::complex<double>> data ((size_t) fftSize);
     columns.resize ((size_t) juce::jmax (1, numColumns));
     for (size_t c = 0; c < columns.size(); ++c)
     {
@@ -65,9 +30,9 @@ Spectrogram::Spectrogram (const juce::AudioBuffer<float>& audio, double rate, in
             if (s >= 0 && s < length)
                 for (int ch = 0; ch < audio.getNumChannels(); ++ch)
                     sum += audio.getSample (ch, s);
-            data[(size_t) i] = { sum * window[(size_t) i], 0.0f };
+            data[(size_t) i] = { sum * window[(size_t) i], 0.0 };
         }
-        transform (data);
+        analysis::fft (data);
 
         auto& column = columns[c];
         column.resize (fftSize / 2 + 1);
