@@ -1,3 +1,0 @@
-#include "WavetableOsc.h"
-
-// next() is defined inline in the header: the voice calls it for six oscillators on every sample.
