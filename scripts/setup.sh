@@ -8,7 +8,7 @@ packages=(
     juce-modules-source
     libgtest-dev libbenchmark-dev
     fonts-dejavu-core
-    xvfb openbox imagemagick
+    xvfb xauth openbox imagemagick
     clang libclang-rt-14-dev
     lilv-utils libjack-jackd2-dev x11-utils
 )
@@ -29,4 +29,4 @@ run_as_root() {
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 run_as_root apt-get update -qq
-run_as_root apt-get install -y -qq --no-install-recommends "${missing[@]}"
+run_as_root apt-get install -y -qq "${missing[@]}"
