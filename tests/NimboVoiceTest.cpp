@@ -274,3 +274,24 @@ TEST (NimboVoice, NaturalEndClearsTheFilterButAStolenNoteContinuesIt)
     EXPECT_LT (againDiff, 1e-6f);
     EXPECT_GT (takenDiff, 1e-3f);
 }
+
+TEST (NimboVoice, FilterFollowsTheCutoffOnASixteenSampleGrid)
+{
+    // Two identical voices; one has its cutoff moved after 100 samples. The new cutoff only reaches
+    // the filter at the next multiple of 16 rendered samples, 112.
+    VoiceRig steady, moved;
+    for (auto* rig : { &steady, &moved })
+    {
+        rig->set ("morph1", 2.0f / 3.0f);
+        rig->set ("cutoff", 300.0f);
+        rig->set ("reso", 0.7f);
+        rig->play (48, 100);
+    }
+    moved.set ("cutoff", 6000.0f);
+    const auto a = steady.render (64);
+    const auto b = moved.render (64);
+
+    for (int i = 0; i < 12; ++i)
+        ASSERT_EQ (a.getSample (0, i), b.getSample (0, i)) << i;
+    EXPECT_NE (a.getSample (0, 12), b.getSample (0, 12));
+}
