@@ -24,12 +24,17 @@ struct VoiceRig
         for (int i = 0; i < numVoices; ++i)
             dynamic_cast<NimboVoice*> (synth.getVoice (i))->prepare (rate);
 
-        for (auto [id, value] : { std::pair { "morph1", 0.0f }, { "morph2", 0.0f }, { "o2level", 0.0f }, { "unison", 1.0f }, { "cutoff", 20000.0f },
-                                  { "reso", 0.0f }, { "envamt", 0.0f }, { "aatk", 0.001f }, { "asus", 1.0f } })
-            set (id, value);
+        set ({ { "morph1", 0.0f }, { "morph2", 0.0f }, { "o2level", 0.0f }, { "unison", 1.0f }, { "cutoff", 20000.0f },
+               { "reso", 0.0f }, { "envamt", 0.0f }, { "aatk", 0.001f }, { "asus", 1.0f } });
     }
 
     void set (const char* id, float value) { holder.apvts.getRawParameterValue (id)->store (value); }
+
+    void set (std::initializer_list<std::pair<const char*, float>> values)
+    {
+        for (const auto& [id, value] : values)
+            set (id, value);
+    }
 
     // Renders numSamples with the given events (positions relative to this render).
     juce::AudioBuffer<float> render (int numSamples, const juce::MidiBuffer& midi = {}, int channels = 2)
@@ -178,18 +183,11 @@ TEST (NimboVoice, UnisonPositionsDetuneAndSpread)
 
 TEST (NimboVoice, SameKeySoundsTheSameAndMonoGetsTheLeftMix)
 {
-    auto patch = [] (VoiceRig& rig)
-    {
-        rig.set ("morph1", 0.6f);
-        rig.set ("unison", 5.0f);
-        rig.set ("o2level", 0.5f);
-        rig.set ("fm", 0.3f);
-        rig.set ("cutoff", 3000.0f);
-        rig.set ("reso", 0.5f);
-    };
+    const auto patch = { std::pair { "morph1", 0.6f }, { "unison", 5.0f }, { "o2level", 0.5f },
+                         { "fm", 0.3f }, { "cutoff", 3000.0f }, { "reso", 0.5f } };
     VoiceRig a, b, mono;
     for (auto* rig : { &a, &b, &mono })
-        patch (*rig);
+        rig->set (patch);
 
     const auto first = a.play (60, 4096);
     const auto second = b.play (60, 4096);
@@ -202,7 +200,7 @@ TEST (NimboVoice, SameKeySoundsTheSameAndMonoGetsTheLeftMix)
 
     // A different key starts its oscillators at other phases.
     VoiceRig other;
-    patch (other);
+    other.set (patch);
     const auto octave = other.play (72, 64);
     EXPECT_NE (octave.getSample (1, 8) * first.getSample (1, 8), 0.0f);
 }
@@ -245,16 +243,9 @@ TEST (NimboVoice, ReleaseDuringDecayWithZeroSustainIsNotCutAtTheNextBlock)
 
 TEST (NimboVoice, NaturalEndClearsTheFilterButAStolenNoteContinuesIt)
 {
-    auto resonant = [] (VoiceRig& rig)
-    {
-        rig.set ("cutoff", 400.0f);
-        rig.set ("reso", 1.0f);
-        rig.set ("arel", 0.01f);
-        rig.set ("frel", 0.01f);
-    };
     VoiceRig fresh, reused, stolen;
     for (auto* rig : { &fresh, &reused, &stolen })
-        resonant (*rig);
+        rig->set ({ { "cutoff", 400.0f }, { "reso", 1.0f }, { "arel", 0.01f }, { "frel", 0.01f } });
     const auto reference = fresh.play (60, 512);
 
     reused.play (60, 4410);
