@@ -1,3 +1,5 @@
+include(${CMAKE_CURRENT_LIST_DIR}/FrameworkPatches.cmake)
+
 # The product: the VST3 bundle (the reference), an LV2 bundle and a Standalone app from the same
 # code. The bundles are copied into ~/.vst3 and ~/.lv2 after every build.
 juce_add_plugin(Nimbo

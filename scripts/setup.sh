@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake ninja-build ccache pkg-config
+    build-essential cmake ninja-build ccache pkg-config patch
     juce-modules-source
     libgtest-dev libbenchmark-dev
     fonts-dejavu-core
