@@ -21,7 +21,17 @@ LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst3-scanner -q -f ~/.v
 # A configuration of its own, so the user's settings stay out, holding the demo phrase's note generator.
 export XDG_CONFIG_HOME="$work/config"
 mkdir -p "$XDG_CONFIG_HOME/ardour7/scripts"
-cp "$here/ardour/demo-phrase.lua" "$XDG_CONFIG_HOME/ardour7/scripts/"
+python3 - "$here/../tools/nimbo-render/DemoPhrase.cpp" "$here/ardour/demo-phrase.lua" \
+          "$XDG_CONFIG_HOME/ardour7/scripts/demo-phrase.lua" <<'PYTHON'
+import re, sys
+source, template, target = sys.argv[1:]
+rows = re.findall(r"\{ (\d+), ([\d.]+), ([\d.]+), ([\d.]+)f \}", open(source).read())
+assert rows, "no notes found in " + source
+# Velocities become bytes as the framework's MidiMessage makes them.
+notes = ", ".join("{ %s, %s, %s, %d }" % (key, start, length, round(float(velocity) * 127))
+                  for key, start, length, velocity in rows)
+open(target, "w").write(open(template).read().replace("--[[demo phrase]]", notes))
+PYTHON
 
 # The Lua bindings set no session range without the editor, and the export tool renders that range:
 # five seconds (in Ardour's superclock ticks, 282240000 a second) are written into the saved session.
