@@ -7,8 +7,9 @@
 #include <cmath>
 #include <optional>
 
-// The LV2 as Ardour plays it: run through lilv (tests/lilv-host) with the transport described the way
-// Ardour describes it, compared with the VST3 under a host that reports the position in every block.
+// The LV2 as Ardour plays it: run through lilv (tests/lilv-host) with the transport in Ardour's terms (bar
+// and beat in the bar, no song position in beats) sent only where it jumps, as the LV2 time extension
+// allows, compared with the VST3 under a host that reports the position in every block.
 namespace
 {
 constexpr double sampleRate = 48000.0;
@@ -21,7 +22,7 @@ struct BlockTransport
     juce::int64 frame;
     double ppq;
     float bpm;
-    bool jumps; // transport start, locate or tempo change: the blocks Ardour sends time:Position in
+    bool jumps; // transport start, locate or tempo change: the blocks a host must send time:Position in
 };
 
 // The transport starts at the first bar at 120 BPM, is located to beat 2.5 of bar 7 at block 50 and
@@ -186,8 +187,13 @@ juce::AudioBuffer<float> renderLv2 (bool arpeggiator, PositionMessages messages)
 std::vector<float> peaksBetweenJumps (const juce::AudioBuffer<float>& audio)
 {
     std::vector<float> peaks;
-    for (const auto& [first, last] : { std::pair { 0, 50 }, { 50, 100 }, { 100, numBlocks } })
-        peaks.push_back (audio.getMagnitude (0, first * blockSize, (last - first) * blockSize));
+    const auto session = ardourSession();
+    for (int block = 0; block < numBlocks; ++block)
+    {
+        if (session[(size_t) block].jumps)
+            peaks.push_back (0.0f);
+        peaks.back() = std::max (peaks.back(), audio.getMagnitude (0, block * blockSize, blockSize));
+    }
     return peaks;
 }
 } // namespace

@@ -75,7 +75,8 @@ void LilvHost::connectPorts()
     auto* inputClass = node (LV2_CORE__InputPort);
 
     const auto numPorts = lilv_plugin_get_num_ports (plugin);
-    controls.resize (numPorts);
+    portBuffers.resize (numPorts);
+    audioOutputs.reserve (numPorts); // the buffers stay where the plug-in was told they are
     inputEvents.assign (eventBufferWords, 0);
     outputEvents.assign (eventBufferWords, 0);
 
@@ -87,7 +88,7 @@ void LilvHost::connectPorts()
 
         if (lilv_port_is_a (plugin, port, audioClass))
         {
-            auto& buffer = isInput ? controls[index] : audioOutputs.emplace_back();
+            auto& buffer = isInput ? portBuffers[index] : audioOutputs.emplace_back();
             buffer.assign ((size_t) maxBlockLength, 0.0f);
             data = buffer.data();
         }
@@ -95,9 +96,9 @@ void LilvHost::connectPorts()
         {
             LilvNode* defaultValue = nullptr;
             lilv_port_get_range (plugin, port, &defaultValue, nullptr, nullptr);
-            controls[index] = { defaultValue != nullptr ? lilv_node_as_float (defaultValue) : 0.0f };
+            portBuffers[index] = { defaultValue != nullptr ? lilv_node_as_float (defaultValue) : 0.0f };
             lilv_node_free (defaultValue);
-            data = controls[index].data();
+            data = portBuffers[index].data();
         }
         else if (lilv_port_is_a (plugin, port, atomClass))
         {

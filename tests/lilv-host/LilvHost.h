@@ -82,7 +82,7 @@ private:
 
     LV2_Atom_Forge forge;
     std::vector<uint64_t> inputEvents, outputEvents; // 64-bit words keep the atoms aligned
-    std::vector<std::vector<float>> controls, audioOutputs, blockOutput;
+    std::vector<std::vector<float>> portBuffers, audioOutputs, blockOutput; // portBuffers: controls, audio inputs
     std::vector<std::pair<std::string, float>> pendingParameters;
     std::optional<Position> pendingPosition;
 };
