@@ -93,8 +93,7 @@ TEST (HostPlay, MonoOutputCarriesTheLeftMix)
     const auto stereo = render (juce::AudioChannelSet::stereo());
     ASSERT_EQ (mono.getNumChannels(), 1);
     EXPECT_GT (mono.getMagnitude (0, 24000), 0.05f);
-    // Once the 20 ms drive ramp is over (stereo channels share it, so it ends sooner there).
-    for (int i = 1024; i < 24000; ++i)
+    for (int i = 0; i < 24000; ++i)
         ASSERT_NEAR (mono.getSample (0, i), stereo.getSample (0, i), 1e-6f) << i;
 }
 
@@ -190,5 +189,38 @@ TEST (HostPlay, ArpeggiatorStartsOnTheFirstGridLineItReaches)
             EXPECT_NEAR (AudioMeasure::zeroCrossingFrequency (left, onset + 200, onset + 4000, 48000.0), pitches[k], 1.0);
             EXPECT_EQ (AudioMeasure::peak (left, onset + 4300, onset + 6000), 0.0f);
         }
+    }
+}
+
+TEST (HostPlay, AChordAtOnceOnAFreshInstancePlaysAtItsLevel)
+{
+    // What the instance holds when it is prepared is what its first sample plays with.
+    const struct
+    {
+        const char* what;
+        float drive, volumeDb;
+    } cases[] = {
+        { "default sound", 0.2f, -9.0f },
+        { "quiet and driven", 1.0f, -30.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto plugin = PluginHost::load (48000.0, 512);
+        PluginHost::setParameter (*plugin, "drive", c.drive);
+        PluginHost::setParameter (*plugin, "volume", c.volumeDb);
+        plugin->prepareToPlay (48000.0, 512);
+
+        juce::MidiBuffer chord;
+        for (const auto note : { 60, 64, 67, 71 })
+            chord.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
+        const auto out = PluginHost::render (*plugin, 5760, 512, chord);
+
+        // The first 10 ms against 10 ms a tenth of a second later.
+        const auto first = AudioMeasure::peak (out.getReadPointer (0), 0, 480);
+        const auto later = AudioMeasure::peak (out.getReadPointer (0), 4800, 5280);
+        ASSERT_GT (later, 0.0f);
+        EXPECT_NEAR (juce::Decibels::gainToDecibels (first / later), 0.0f, 0.5f);
     }
 }
