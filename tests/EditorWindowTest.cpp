@@ -119,17 +119,20 @@ TEST (EditorWindow, PaintsNothingWhileIdleAndNeverLeavesAStalePixel)
     processor.keyboardState.noteOn (1, 60, 1.0f);
     processor.meterLevels.readings[1].store (0.95f);
     pumpMessages (200);
+    // The meter falls out of sight and stops painting: its last paint must have left no bar behind.
     processor.meterLevels.readings[1].store (0.0f);
-    pumpMessages (150);
-
-    // The meter stops halfway through its fall, so the window and the fresh paint see the same level.
-    auto* meter = findChild<lum::ui::MeterComponent> (editor);
+    pumpMessages (2500);
+    const auto* meter = findChild<lum::ui::MeterComponent> (editor);
     ASSERT_NE (meter, nullptr);
-    meter->stopTimer();
     EXPECT_GT (meter->displayedValue(), 0.0f);
-    pumpMessages (200);
+    const auto fallen = editor.paints;
+    pumpMessages (500);
+    EXPECT_EQ (editor.paints, fallen) << "a silent meter kept the editor painting";
 
     const auto shown = grab (windowId, clientShot);
     ASSERT_TRUE (showsTheEditor (shown));
-    EXPECT_TRUE (samePixels (shown, editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f)));
+    // A control painted alone rounds a few of its anti-aliased edge pixels one level apart from the same
+    // control painted with the whole window; anything stale would be far more than that.
+    const auto fresh = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
+    EXPECT_TRUE (samePixels (shown, fresh, 2));
 }

@@ -289,20 +289,27 @@ TEST (MeterComponent, PaintsOnlyWhileItsBarMovesOnScreen)
     meter.setBounds (40, 40, 52, 44); // the editor's meter size: a 48 x 25 bar over the caption
     meter.addToDesktop (0);
     meter.setVisible (true);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+    for (int wait = 0; wait < 100 && meter.paints == 0; ++wait) // until the window manager has mapped it
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
 
+    // What a tick asked for is painted at once, as soon as the X server has taken the previous picture.
     const auto poll = [&] (float reading)
     {
         const auto before = meter.paints;
         levels.readings[1].store (reading);
         meter.timerCallback();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (15);
+        for (int wait = 0; wait < 30 && meter.paints == before; ++wait)
+        {
+            meter.getPeer()->performAnyPendingRepaintsNow();
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (3);
+        }
         return meter.paints != before;
     };
 
     auto onScreen = pictureOf (meter);
     int lastPaintedTick = -1;
-    for (int tick = 0; tick < 100; ++tick)
+    for (int tick = 0; tick < 80; ++tick)
     {
         const auto reading = tick < 3 ? 0.9f - 0.3f * (float) tick : 0.0f; // a note, then silence
         if (poll (reading))

@@ -28,8 +28,9 @@ inline juce::Image blankImage (int width, int height, juce::Colour fill)
     return image;
 }
 
-// Exactly the same size and pixels: what a screen shows against what a fresh paint would draw.
-inline testing::AssertionResult samePixels (const juce::Image& actual, const juce::Image& expected)
+// The same size, and every pixel within the tolerance in each channel: what a screen shows against what
+// a fresh paint would draw.
+inline testing::AssertionResult samePixels (const juce::Image& actual, const juce::Image& expected, int tolerance = 0)
 {
     if (actual.getBounds() != expected.getBounds())
         return testing::AssertionFailure() << "size " << actual.getBounds().toString().toStdString() << " against "
@@ -39,7 +40,7 @@ inline testing::AssertionResult samePixels (const juce::Image& actual, const juc
     juce::Point<int> first;
     for (int y = 0; y < actual.getHeight(); ++y)
         for (int x = 0; x < actual.getWidth(); ++x)
-            if (actual.getPixelAt (x, y) != expected.getPixelAt (x, y) && differing++ == 0)
+            if (! coloursMatch (actual.getPixelAt (x, y), expected.getPixelAt (x, y), tolerance) && differing++ == 0)
                 first = { x, y };
 
     if (differing == 0)
