@@ -16,6 +16,7 @@ constexpr int keyboardHeight = 74;  // pixels
 constexpr int gridGap = 6;          // pixels between header and grid
 constexpr int cellWidth = 86;       // pixels
 constexpr int cellHeight = 90;      // pixels
+constexpr int bandGap = 4;          // pixels above and below the band of pictures
 
 // The grid in the parameters' creation order; only the choice parameters get choice boxes.
 std::vector<NimboEditor::Cell> controlTable()
@@ -41,10 +42,9 @@ NimboEditor::NimboEditor (NimboProcessor& p)
       processorRef (p),
       presetBox (juce::String()),
       meter (p.meterLevels, 1, "OUT"),
-      keyboard (p.keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard)
+      keyboard (p.keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard),
+      band (p, p.apvts, p.scopeFeed)
 {
-    setLookAndFeel (&lnf);
-
     cells = controlTable();
 
     for (const auto& cell : cells)
@@ -81,6 +81,10 @@ NimboEditor::NimboEditor (NimboProcessor& p)
     keyboard.setKeyWidth (20.0f);
     keyboard.setLowestVisibleKey (36);
     addAndMakeVisible (keyboard);
+    addAndMakeVisible (band);
+
+    // After the children exist, so the knobs' value boxes are made again in the theme's colours.
+    setLookAndFeel (&lnf);
 
     // Last, so the first layout finds every child in place.
     setSize (900, 660);
@@ -111,6 +115,10 @@ void NimboEditor::resized()
         const auto row = (int) i / columns;
         controls[i]->setBounds (area.getX() + cellWidth * column, area.getY() + cellHeight * row, cellWidth, cellHeight);
     }
+
+    // The band fills what the grid leaves above the keyboard.
+    const auto rows = ((int) controls.size() + columns - 1) / columns;
+    band.setBounds (area.withTrimmedTop (cellHeight * rows + bandGap).withTrimmedBottom (bandGap));
 }
 
 // Fill, glow and titles never change: the controls' repaints copy them from the cache.

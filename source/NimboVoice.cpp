@@ -175,7 +175,7 @@ void NimboVoice::renderNote (NoteState& state, juce::AudioBuffer<float>& outputB
     const auto mode = (int) load (params->fmode);
     const auto unisonGain = 1.0f / std::sqrt ((float) numUnison);
     const auto morph2Pos = juce::jlimit (0.0f, 1.0f, load (params->morph2)) * 3.0f;
-    const auto damping = 1.0f / (24.0f * load (params->reso) * load (params->reso) + 0.5f);
+    const auto damping = lum::syn::Svf::dampingFor (load (params->reso));
     const auto morph1 = load (params->morph1);
     const auto lfoToMorph = load (params->lfo2morph);
     const auto lfoToCut = load (params->lfo2cut);
