@@ -78,3 +78,26 @@ static void processBlockWithScope (benchmark::State& state)
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK (processBlockWithScope)->Arg (0)->Arg (1);
+
+// The feed point alone: one 256-sample stereo block handed to a listening scope.
+static void scopeFeedPush (benchmark::State& state)
+{
+    ScopeFeed feed;
+    feed.open();
+    juce::AudioBuffer<float> audio (2, blockSize);
+    audio.clear();
+    std::array<float, ScopeFeed::capacity> drained {};
+
+    int blocks = 0;
+    for (auto _ : state)
+    {
+        feed.push (audio, blockSize);
+        if (++blocks % 16 == 0)
+        {
+            state.PauseTiming();
+            feed.pull (drained.data(), (int) drained.size());
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK (scopeFeedPush);
