@@ -19,6 +19,13 @@ juce::AudioBuffer<float> ramps (int numSamples, int offset = 0)
     return buffer;
 }
 
+// Consecutive blocks of one long ramp.
+void pushRamps (ScopeFeed& feed, int blocks, int blockSize)
+{
+    for (int block = 0; block < blocks; ++block)
+        feed.push (ramps (blockSize, blockSize * block), blockSize);
+}
+
 std::vector<float> pullAll (ScopeFeed& feed)
 {
     std::vector<float> out (ScopeFeed::capacity * 2);
@@ -44,8 +51,7 @@ TEST (ScopeFeed, HandsOverTheChannelsMeanInOrder)
 {
     ScopeFeed feed;
     feed.open();
-    for (int block = 0; block < 3; ++block)
-        feed.push (ramps (100, 100 * block), 100);
+    pushRamps (feed, 3, 100);
 
     const auto out = pullAll (feed);
     ASSERT_EQ (out.size(), 300u);
@@ -58,8 +64,7 @@ TEST (ScopeFeed, AFullRingDropsWhatDoesNotFit)
 {
     ScopeFeed feed;
     feed.open();
-    for (int block = 0; block < 3; ++block)
-        feed.push (ramps (4096, 4096 * block), 4096);
+    pushRamps (feed, 3, 4096);
 
     const auto out = pullAll (feed);
     ASSERT_EQ (out.size(), (size_t) ScopeFeed::capacity - 1);
