@@ -8,7 +8,7 @@
 static void voicePerSample (benchmark::State& state)
 {
     NimboProcessor holder; // owns the live parameter values the voice reads
-    auto params = Params::fetchParamPointers (holder.apvts);
+    const ParamValues params (holder.apvts);
     holder.apvts.getRawParameterValue ("unison")->store ((float) state.range (0));
     holder.apvts.getRawParameterValue ("fm")->store (0.3f);
 

@@ -3,6 +3,7 @@
 #include "NimboEditor.h"
 #include "NimboSound.h"
 #include "NimboVoice.h"
+#include "Params.h"
 #include "Presets.h"
 #include "syn/WavetableSet.h"
 #include "ValueTreeCheck.h"
@@ -12,14 +13,11 @@
 NimboProcessor::NimboProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       apvts (*this, nullptr, "PARAMETERS", Params::createLayout()),
-      paramPointers (Params::fetchParamPointers (apvts)),
-      arpParams (Params::fetchArpParamPointers (apvts)),
-      driveValue (apvts.getRawParameterValue ("drive")),
-      volumeValue (apvts.getRawParameterValue ("volume"))
+      values (apvts)
 {
     synth.addSound (new NimboSound());
     for (int i = 0; i < numVoices; ++i)
-        synth.addVoice (new NimboVoice (paramPointers));
+        synth.addVoice (new NimboVoice (values));
     synth.setNoteStealingEnabled (true);
 
     // The bank takes milliseconds to build: do it here, not inside the first note on the audio thread.
@@ -57,7 +55,7 @@ void NimboProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     arp.process (midi, transport.bpm, transport.playing, transport.ppqPosition, numSamples);
 
     synth.renderNextBlock (buffer, midi, 0, numSamples);
-    outputStage.process (buffer, getTotalNumOutputChannels(), driveValue->load(), volumeValue->load());
+    outputStage.process (buffer, getTotalNumOutputChannels(), values[Params::drive], values[Params::volume]);
 
     meterLevels.readings[1].store (buffer.getMagnitude (0, numSamples), std::memory_order_relaxed);
 }
@@ -80,11 +78,11 @@ NimboProcessor::Transport NimboProcessor::readTransport()
 
 void NimboProcessor::configureArpeggiator()
 {
-    arp.enabled = arpParams.arpon->load() > 0.5f;
-    arp.mode = juce::jlimit (0, 4, (int) arpParams.arpmode->load());
-    arp.rateIndex = juce::jlimit (0, 5, (int) arpParams.arprate->load());
-    arp.octaves = juce::jlimit (1, 4, (int) arpParams.arpoct->load());
-    arp.gate = juce::jlimit (0.05f, 1.0f, arpParams.arpgate->load());
+    arp.enabled = values[Params::arpon] > 0.5f;
+    arp.mode = juce::jlimit (0, 4, (int) values[Params::arpmode]);
+    arp.rateIndex = juce::jlimit (0, 5, (int) values[Params::arprate]);
+    arp.octaves = juce::jlimit (1, 4, (int) values[Params::arpoct]);
+    arp.gate = juce::jlimit (0.05f, 1.0f, values[Params::arpgate]);
 }
 
 double NimboProcessor::getTailLengthSeconds() const { return 8.0; }

@@ -21,8 +21,6 @@ struct PhaseGenerator
     uint64_t state;
 };
 
-float load (const std::atomic<float>* value) noexcept { return value->load (std::memory_order_relaxed); }
-
 double semitoneRatio (double semitones) noexcept { return std::pow (2.0, semitones / 12.0); }
 
 constexpr double lfoRadians = 6.28318530718; // per cycle
@@ -44,7 +42,7 @@ struct SineRotation
 };
 } // namespace
 
-NimboVoice::NimboVoice (const ParamPointers& parameters) : params (&parameters) {}
+NimboVoice::NimboVoice (const ParamValues& parameters) : params (&parameters) {}
 
 bool NimboVoice::canPlaySound (juce::SynthesiserSound* sound)
 {
@@ -58,7 +56,7 @@ void NimboVoice::startNote (int midiNoteNumber, float velocity, juce::Synthesise
 
     const auto frequency = 440.0 * std::pow (2.0, (midiNoteNumber - 69) / 12.0);
     // A voice's first note, or glide off: start at the note's own pitch.
-    if (currentFreq <= 0.0 || load (params->glide) < 0.0001f)
+    if (currentFreq <= 0.0 || (*params)[Params::glide] < 0.0001f)
         currentFreq = frequency;
     targetFreq = frequency;
 
@@ -113,8 +111,8 @@ void NimboVoice::prepare (double sampleRate)
 
 void NimboVoice::updateEnvs()
 {
-    ampEnv.setParameters ({ load (params->aatk), load (params->adec), load (params->asus), load (params->arel) });
-    filterEnv.setParameters ({ load (params->fatk), load (params->fdec), load (params->fsus), load (params->frel) });
+    ampEnv.setParameters ({ (*params)[Params::aatk], (*params)[Params::adec], (*params)[Params::asus], (*params)[Params::arel] });
+    filterEnv.setParameters ({ (*params)[Params::fatk], (*params)[Params::fdec], (*params)[Params::fsus], (*params)[Params::frel] });
 }
 
 void NimboVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples)
@@ -126,26 +124,26 @@ void NimboVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int st
         updateEnvs();
 
     const auto rate = getSampleRate();
-    const auto unisonParam = load (params->unison);
+    const auto unisonParam = (*params)[Params::unison];
     const auto numUnison = juce::jlimit (1, maxUnison, (int) unisonParam);
     const bool stacked = (int) unisonParam >= 2;
-    const auto detuneCents = 40.0f * load (params->detune);
-    const auto glide = load (params->glide);
+    const auto detuneCents = 40.0f * (*params)[Params::detune];
+    const auto glide = (*params)[Params::glide];
     const auto glideMs = glide * glide * 400.0f;
     const auto glideCoeff = glideMs < 0.1f ? 1.0 : 1.0 - std::exp (-1.0 / (glideMs * 0.001 * rate));
-    const auto lfoIncrement = load (params->lforate) / rate;
-    const auto mode = (int) load (params->fmode);
+    const auto lfoIncrement = (*params)[Params::lforate] / rate;
+    const auto mode = (int) (*params)[Params::fmode];
     const auto unisonGain = 1.0f / std::sqrt ((float) numUnison);
-    const auto morph2Pos = juce::jlimit (0.0f, 1.0f, load (params->morph2)) * 3.0f;
-    const auto damping = 1.0f / (24.0f * load (params->reso) * load (params->reso) + 0.5f);
-    const auto morph1 = load (params->morph1);
-    const auto lfoToMorph = load (params->lfo2morph);
-    const auto lfoToCut = load (params->lfo2cut);
-    const auto fmDepth = load (params->fm);
-    const auto envAmount = load (params->envamt);
-    const auto cutoff = load (params->cutoff);
-    const auto o2Level = load (params->o2level);
-    const auto spread = load (params->spread);
+    const auto morph2Pos = juce::jlimit (0.0f, 1.0f, (*params)[Params::morph2]) * 3.0f;
+    const auto damping = 1.0f / (24.0f * (*params)[Params::reso] * (*params)[Params::reso] + 0.5f);
+    const auto morph1 = (*params)[Params::morph1];
+    const auto lfoToMorph = (*params)[Params::lfo2morph];
+    const auto lfoToCut = (*params)[Params::lfo2cut];
+    const auto fmDepth = (*params)[Params::fm];
+    const auto envAmount = (*params)[Params::envamt];
+    const auto cutoff = (*params)[Params::cutoff];
+    const auto o2Level = (*params)[Params::o2level];
+    const auto spread = (*params)[Params::spread];
 
     // Nothing below changes within one render call: the synthesiser splits blocks at MIDI events.
     const auto bendRatio = semitoneRatio (bendSemitones);
@@ -160,7 +158,7 @@ void NimboVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int st
         rightWeight[j] = 0.5f + 0.5f * pan;
     }
 
-    auto coarse = (int) load (params->o2coarse);
+    auto coarse = (int) (*params)[Params::o2coarse];
     auto coarseRatio = semitoneRatio (coarse);
 
     // Modulation that is switched off costs nothing: a zero depth gives exactly the unmodulated value.
@@ -193,7 +191,7 @@ void NimboVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int st
         const auto baseCycles = base / osc2.sampleRate;
 
         // Coarse tuning may be automated at any sample; the ratio is recomputed only when it moves.
-        if (const auto newCoarse = (int) load (params->o2coarse); newCoarse != coarse)
+        if (const auto newCoarse = (int) (*params)[Params::o2coarse]; newCoarse != coarse)
         {
             coarse = newCoarse;
             coarseRatio = semitoneRatio (coarse);

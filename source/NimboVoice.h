@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Params.h"
+#include "ParamValues.h"
 #include "syn/Svf.h"
 #include "syn/WavetableOsc.h"
 
@@ -14,7 +14,7 @@ class NimboVoice : public juce::SynthesiserVoice
 public:
     static constexpr int maxUnison = 5;
 
-    explicit NimboVoice (const ParamPointers& parameters);
+    explicit NimboVoice (const ParamValues& parameters);
 
     bool canPlaySound (juce::SynthesiserSound* sound) override;
     void startNote (int midiNoteNumber, float velocity, juce::SynthesiserSound* sound,
@@ -30,7 +30,7 @@ public:
 private:
     void updateEnvs();
 
-    const ParamPointers* params;
+    const ParamValues* params;
     lum::syn::WavetableOsc osc1[maxUnison];
     lum::syn::WavetableOsc osc2;
     lum::syn::Svf filterL, filterR;

@@ -5,7 +5,7 @@ using namespace StateHarness;
 
 namespace
 {
-// The plug-in's own 31 plain values, read from the state block the host saves for it. The framework's
+// The plug-in's own plain values of the first format's parameters, read from the state block the host saves for it. The framework's
 // host does not refresh its cached parameter values when the plug-in changes them itself (a program
 // change), so the saved block is where a host sees what the instrument really holds.
 std::vector<float> savedPlainValues (juce::AudioPluginInstance& plugin)
@@ -22,7 +22,7 @@ std::vector<float> savedPlainValues (juce::AudioPluginInstance& plugin)
 
     NimboProcessor reference;
     std::vector<float> values;
-    for (int i = 0; i < 31; ++i)
+    for (int i = 0; i < Params::firstFormatCount; ++i)
         values.push_back ((float) tree.getChildWithProperty ("id", parameter (reference, i).getParameterID())["value"]);
     return values;
 }
@@ -30,7 +30,7 @@ std::vector<float> savedPlainValues (juce::AudioPluginInstance& plugin)
 int indexOf (const char* id)
 {
     NimboProcessor reference;
-    for (int i = 0; i < 31; ++i)
+    for (int i = 0; i < Params::firstFormatCount; ++i)
         if (parameter (reference, i).getParameterID() == id)
             return i;
     return -1;
@@ -39,7 +39,7 @@ int indexOf (const char* id)
 std::vector<float> hostedProportions (juce::AudioPluginInstance& plugin)
 {
     std::vector<float> values;
-    for (int i = 0; i < 31; ++i)
+    for (int i = 0; i < Params::firstFormatCount; ++i)
         values.push_back (plugin.getParameters()[i]->getValue());
     return values;
 }
@@ -62,7 +62,7 @@ TEST (HostState, SelectingAProgramChangesExactlyWhatItLists)
     auto plugin = PluginHost::load();
     ASSERT_NE (plugin, nullptr);
     const auto before = savedPlainValues (*plugin);
-    ASSERT_EQ (before.size(), 31u);
+    ASSERT_EQ (before.size(), (size_t) Params::firstFormatCount);
 
     plugin->setCurrentProgram (2);
     EXPECT_EQ (plugin->getCurrentProgram(), 2);
@@ -76,8 +76,8 @@ TEST (HostState, SelectingAProgramChangesExactlyWhatItLists)
     expected[(size_t) indexOf ("arel")] = 2.0f;
 
     const auto after = savedPlainValues (*plugin);
-    ASSERT_EQ (after.size(), 31u);
-    for (size_t i = 0; i < 31; ++i)
+    ASSERT_EQ (after.size(), (size_t) Params::firstFormatCount);
+    for (size_t i = 0; i < (size_t) Params::firstFormatCount; ++i)
         EXPECT_NEAR (after[i], expected[i], 1.0e-4f) << i;
     EXPECT_FLOAT_EQ (after[(size_t) indexOf ("volume")], -9.0f);
     EXPECT_FLOAT_EQ (after[(size_t) indexOf ("cutoff")], 9000.0f);
@@ -91,7 +91,7 @@ TEST (HostState, SavedStateRestoresIntoAFreshInstance)
 
     // Proportions the parameters can hold exactly: steps, choices and the switch snap the rest.
     std::vector<float> proportions;
-    for (int i = 0; i < 31; ++i)
+    for (int i = 0; i < Params::firstFormatCount; ++i)
     {
         auto& p = parameter (reference, i);
         proportions.push_back (p.convertTo0to1 (p.convertFrom0to1 (std::fmod (0.21f + 0.43f * (float) i, 1.0f))));
@@ -109,7 +109,7 @@ TEST (HostState, SavedStateRestoresIntoAFreshInstance)
 
     EXPECT_EQ (savedPlainValues (*restored), saved);
     const auto actual = hostedProportions (*restored);
-    for (size_t i = 0; i < 31; ++i)
+    for (size_t i = 0; i < (size_t) Params::firstFormatCount; ++i)
         EXPECT_NEAR (actual[i], proportions[i], 1.0e-5f) << i;
     EXPECT_EQ (restored->getCurrentProgram(), 0);
 }

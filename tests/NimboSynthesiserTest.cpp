@@ -12,7 +12,7 @@ namespace
 {
 constexpr double rate = 48000.0;
 
-void fill (juce::Synthesiser& synth, const ParamPointers& params)
+void fill (juce::Synthesiser& synth, const ParamValues& params)
 {
     synth.addSound (new NimboSound());
     for (int i = 0; i < NimboProcessor::numVoices; ++i)
@@ -36,7 +36,7 @@ std::vector<int> notesPlaying (juce::Synthesiser& synth)
 TEST (NimboSynthesiser, StealsTheVoiceTheFrameworkWouldWithoutAllocating)
 {
     NimboProcessor holder;
-    const auto params = Params::fetchParamPointers (holder.apvts);
+    const ParamValues params (holder.apvts);
     holder.apvts.getRawParameterValue ("arel")->store (0.5f);
 
     juce::Synthesiser framework;

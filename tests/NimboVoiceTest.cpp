@@ -68,7 +68,7 @@ struct VoiceRig
     }
 
     NimboProcessor holder;
-    ParamPointers params = Params::fetchParamPointers (holder.apvts);
+    ParamValues params { holder.apvts };
     juce::Synthesiser synth;
 };
 

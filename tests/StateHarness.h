@@ -15,11 +15,11 @@ inline juce::RangedAudioParameter& parameter (juce::AudioProcessor& processor, i
     return *dynamic_cast<juce::RangedAudioParameter*> (processor.getParameters()[index]);
 }
 
-// The 31 plain values the voices would read, in host order.
+// The plain values of the first format's parameters, in host order.
 inline std::vector<float> plainValues (NimboProcessor& processor)
 {
     std::vector<float> values;
-    for (int i = 0; i < 31; ++i)
+    for (int i = 0; i < Params::firstFormatCount; ++i)
         values.push_back (processor.apvts.getRawParameterValue (parameter (processor, i).getParameterID())->load());
     return values;
 }
@@ -53,7 +53,7 @@ inline juce::MemoryBlock toBlock (const juce::ValueTree& tree)
 // host reads its 0 to 1 proportion.
 inline void expectAllFiniteAndInRange (NimboProcessor& processor, const std::string& context)
 {
-    for (int i = 0; i < 31; ++i)
+    for (int i = 0; i < Params::firstFormatCount; ++i)
     {
         auto& p = parameter (processor, i);
         const auto range = p.getNormalisableRange();

@@ -14,7 +14,7 @@ juce::File fixture (const char* name)
 // A sound far from the defaults, so that a restore that does nothing cannot pass for one that works.
 void moveEveryParameter (NimboProcessor& processor)
 {
-    for (int i = 0; i < 31; ++i)
+    for (int i = 0; i < Params::firstFormatCount; ++i)
     {
         auto& p = parameter (processor, i);
         p.setValueNotifyingHost (std::fmod (0.13f + 0.37f * (float) i, 1.0f));
@@ -160,7 +160,7 @@ TEST (State, BadInputKeepsEveryValueUsable)
         if (! std::isnan (c.cutoff))
             expected[8] = c.cutoff;
         const auto actual = plainValues (processor);
-        for (size_t i = 0; i < 31; ++i)
+        for (size_t i = 0; i < (size_t) Params::firstFormatCount; ++i)
             EXPECT_NEAR (actual[i], expected[i], 0.01f) << c.name << ": " << parameter (processor, (int) i).getParameterID();
         EXPECT_EQ (processor.getCurrentProgram(), 1) << c.name;
     }
