@@ -5,10 +5,8 @@
 #include "NimboVoice.h"
 #include "Params.h"
 #include "Presets.h"
+#include "state/StateFormat.h"
 #include "syn/WavetableSet.h"
-#include "ValueTreeCheck.h"
-
-#include <cmath>
 
 NimboProcessor::NimboProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
@@ -124,43 +122,15 @@ void NimboProcessor::changeProgramName (int, const juce::String&) {}
 
 void NimboProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    const auto state = apvts.copyState();
-    if (state.isValid())
-    {
-        juce::MemoryOutputStream stream (destData, false);
-        state.writeToStream (stream);
-    }
+    StateFormat::write (apvts.copyState(), Params::table(), destData);
 }
 
 void NimboProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    // A damaged project must not hang the host: the framework's reader trusts the counts it finds.
-    const auto numBytes = (size_t) juce::jmax (0, sizeInBytes);
-    if (! isReadableValueTree (data, numBytes))
-        return;
-
-    auto tree = juce::ValueTree::readFromData (data, numBytes);
-    if (! tree.isValid())
-        return;
-
-    // Not a number would pass straight through to a parameter: take it as no value at all. Every child
-    // counts, since the framework applies each one whose "id" matches.
-    for (auto child : tree)
-        if (child.hasProperty ("value") && std::isnan ((double) child["value"]))
-            child.removeProperty ("value", nullptr);
-
-    // The framework would reset a parameter the block does not mention; it keeps its value instead.
-    for (auto* parameter : getParameters())
-    {
-        const auto id = dynamic_cast<juce::RangedAudioParameter&> (*parameter).getParameterID();
-        if (! tree.getChildWithProperty ("id", id).isValid())
-        {
-            const auto current = apvts.getRawParameterValue (id)->load();
-            tree.appendChild (juce::ValueTree ("PARAM", { { "id", id }, { "value", current } }), nullptr);
-        }
-    }
-
-    apvts.replaceState (tree);
+    const auto current = [this] (const Params::Spec& spec) { return apvts.getRawParameterValue (spec.id)->load(); };
+    const auto tree = StateFormat::read (data, (size_t) juce::jmax (0, sizeInBytes), Params::table(), current);
+    if (tree.isValid())
+        apvts.replaceState (tree);
 }
 
 bool NimboProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

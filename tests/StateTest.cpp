@@ -1,4 +1,5 @@
 #include "StateHarness.h"
+#include "state/StateFormat.h"
 
 #include <limits>
 
@@ -76,13 +77,17 @@ TEST (State, SavingReplacesWhatTheBlockHeld)
     EXPECT_LT (block.getSize(), 5000u);
 }
 
-TEST (State, FreshInstanceSavesTheCommittedBytes)
+// The first format's block never changes; this build writes it with only the version mark added.
+TEST (State, FreshInstanceSavesTheCommittedBytesMarkedWithTheFormat)
 {
     juce::MemoryBlock golden;
     ASSERT_TRUE (fixture ("default-state.bin").loadFileAsData (golden)) << fixture ("default-state.bin").getFullPathName();
+    auto marked = juce::ValueTree::readFromData (golden.getData(), golden.getSize());
+    ASSERT_FALSE (marked.hasProperty (StateFormat::versionProperty));
+    marked.setProperty (StateFormat::versionProperty, 1, nullptr);
 
     NimboProcessor processor;
-    EXPECT_EQ (saveState (processor), golden) << "the saved format changed; old projects may no longer load";
+    EXPECT_EQ (saveState (processor), toBlock (marked)) << "the saved format changed; old projects may no longer load";
 }
 
 TEST (State, CommittedBytesRestoreTheDefaults)
@@ -103,7 +108,8 @@ TEST (State, BadInputKeepsEveryValueUsable)
 {
     NimboProcessor reference;
     reference.setCurrentProgram (1);
-    const auto good = saveState (reference);
+    // A block of the first format: the damaged counts below sit at its offsets.
+    const auto good = toBlock (reference.apvts.copyState());
     const auto nan = std::numeric_limits<double>::quiet_NaN();
     const auto inf = std::numeric_limits<double>::infinity();
 
