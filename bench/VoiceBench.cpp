@@ -1,23 +1,23 @@
-#include "NimboProcessor.h"
 #include "NimboSound.h"
 #include "NimboVoice.h"
+#include "VoicePatch.h"
 
 #include <benchmark/benchmark.h>
 
 // One sounding voice, per rendered sample, with a single oscillator 1 and with the full unison stack.
 static void voicePerSample (benchmark::State& state)
 {
-    NimboProcessor holder; // owns the live parameter values the voice reads
-    const ParamValues params (holder.apvts);
-    holder.apvts.getRawParameterValue ("unison")->store ((float) state.range (0));
-    holder.apvts.getRawParameterValue ("fm")->store (0.3f);
+    PlainValues values;
+    values.set ("unison", (float) state.range (0));
+    values.set ("fm", 0.3f);
+    const auto patch = voicePatch (values);
 
     juce::Synthesiser synth;
     synth.addSound (new NimboSound());
-    auto* voice = new NimboVoice (params);
+    auto* voice = new NimboVoice (patch);
     synth.addVoice (voice);
     synth.setCurrentPlaybackSampleRate (48000.0);
-    voice->prepare (48000.0);
+    voice->prepare (48000.0, 256);
 
     juce::AudioBuffer<float> buffer (2, 256);
     juce::MidiBuffer midi;

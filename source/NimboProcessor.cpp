@@ -5,6 +5,7 @@
 #include "NimboVoice.h"
 #include "Params.h"
 #include "Presets.h"
+#include "VoicePatch.h"
 #include "state/StateFormat.h"
 #include "syn/WavetableSet.h"
 
@@ -15,7 +16,7 @@ NimboProcessor::NimboProcessor()
 {
     synth.addSound (new NimboSound());
     for (int i = 0; i < numVoices; ++i)
-        synth.addVoice (new NimboVoice (values));
+        synth.addVoice (new NimboVoice (synth.patch));
     synth.setNoteStealingEnabled (true);
 
     // The bank takes milliseconds to build: do it here, not inside the first note on the audio thread.
@@ -26,12 +27,9 @@ NimboProcessor::~NimboProcessor() = default;
 
 const juce::String NimboProcessor::getName() const { return "LUM NIMBO"; }
 
-void NimboProcessor::prepareToPlay (double sampleRate, int)
+void NimboProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
-    synth.setCurrentPlaybackSampleRate (sampleRate);
-    for (int i = 0; i < synth.getNumVoices(); ++i)
-        if (auto* voice = dynamic_cast<NimboVoice*> (synth.getVoice (i)))
-            voice->prepare (sampleRate);
+    synth.prepare (sampleRate, samplesPerBlock);
 
     outputStage.prepare (sampleRate);
     arp.sampleRate = sampleRate;
@@ -52,6 +50,7 @@ void NimboProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     configureArpeggiator();
     arp.process (midi, transport.bpm, transport.playing, transport.ppqPosition, numSamples);
 
+    synth.patch = voicePatch (values);
     synth.renderNextBlock (buffer, midi, 0, numSamples);
     outputStage.process (buffer, getTotalNumOutputChannels(), values[Params::drive], values[Params::volume]);
 

@@ -2,47 +2,7 @@
 
 #include "NimboSound.h"
 
-#include <cmath>
-
-namespace
-{
-// Start phases depend only on the note number, so the same key always starts the same way.
-struct PhaseGenerator
-{
-    explicit PhaseGenerator (int noteNumber) : state ((uint64_t) noteNumber * 9973u & mask) {}
-
-    double next() noexcept
-    {
-        state = (state * 0x5DEECE66Dull + 11u) & mask;
-        return (double) ((state >> 16) & 0xffffffffull) / 4294967296.0;
-    }
-
-    static constexpr uint64_t mask = (1ull << 48) - 1;
-    uint64_t state;
-};
-
-double semitoneRatio (double semitones) noexcept { return std::pow (2.0, semitones / 12.0); }
-
-constexpr double lfoRadians = 6.28318530718; // per cycle
-
-// sin (start + n * step) for n = 1, 2, ... by turning a unit vector.
-struct SineRotation
-{
-    SineRotation (double start, double step)
-        : sine (std::sin (start)), cosine (std::cos (start)), stepSine (std::sin (step)), stepCosine (std::cos (step)) {}
-
-    void advance() noexcept
-    {
-        const auto s = sine * stepCosine + cosine * stepSine;
-        cosine = cosine * stepCosine - sine * stepSine;
-        sine = s;
-    }
-
-    double sine, cosine, stepSine, stepCosine;
-};
-} // namespace
-
-NimboVoice::NimboVoice (const ParamValues& parameters) : params (&parameters) {}
+NimboVoice::NimboVoice (const lum::syn::VoiceParams& blockPatch) : patch (blockPatch) {}
 
 bool NimboVoice::canPlaySound (juce::SynthesiserSound* sound)
 {
@@ -51,195 +11,43 @@ bool NimboVoice::canPlaySound (juce::SynthesiserSound* sound)
 
 void NimboVoice::startNote (int midiNoteNumber, float velocity, juce::SynthesiserSound*, int currentPitchWheelPosition)
 {
-    velocityGain = 0.78f * velocity + 0.22f;
-    pitchWheelMoved (currentPitchWheelPosition);
-
-    const auto frequency = 440.0 * std::pow (2.0, (midiNoteNumber - 69) / 12.0);
-    // A voice's first note, or glide off: start at the note's own pitch.
-    if (currentFreq <= 0.0 || (*params)[Params::glide] < 0.0001f)
-        currentFreq = frequency;
-    targetFreq = frequency;
-
-    PhaseGenerator phases (midiNoteNumber);
-    for (auto& osc : osc1)
-        osc.phase = phases.next();
-    osc2.phase = phases.next();
-
-    lfoPhase = 0.0;
-    releasing = false;
-    updateEnvs();
-    ampEnv.noteOn();
-    filterEnv.noteOn();
+    engine.noteOn (midiNoteNumber, velocity, currentPitchWheelPosition, patch);
 }
 
 void NimboVoice::stopNote (float, bool allowTailOff)
 {
     if (allowTailOff)
     {
-        releasing = true;
-        ampEnv.noteOff();
-        filterEnv.noteOff();
+        engine.noteOff();
         return;
     }
 
-    ampEnv.reset();
-    filterEnv.reset();
+    engine.stop();
     clearCurrentNote();
 }
 
 void NimboVoice::pitchWheelMoved (int newValue)
 {
-    bendSemitones = ((newValue - 8192) * (1.0 / 8192.0)) * 2.0;
+    engine.pitchWheelMoved (newValue);
 }
 
 void NimboVoice::controllerMoved (int, int) {}
 
-void NimboVoice::prepare (double sampleRate)
+void NimboVoice::prepare (double sampleRate, int maxBlock)
 {
     setCurrentPlaybackSampleRate (sampleRate);
-    for (auto& osc : osc1)
-        osc.sampleRate = sampleRate;
-    osc2.sampleRate = sampleRate;
-    for (auto* filter : { &filterL, &filterR })
-    {
-        filter->sampleRate = sampleRate;
-        filter->reset();
-    }
-    ampEnv.setSampleRate (sampleRate);
-    filterEnv.setSampleRate (sampleRate);
-}
-
-void NimboVoice::updateEnvs()
-{
-    ampEnv.setParameters ({ (*params)[Params::aatk], (*params)[Params::adec], (*params)[Params::asus], (*params)[Params::arel] });
-    filterEnv.setParameters ({ (*params)[Params::fatk], (*params)[Params::fdec], (*params)[Params::fsus], (*params)[Params::frel] });
+    engine.prepare (sampleRate, maxBlock);
 }
 
 void NimboVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples)
 {
-    if (! ampEnv.isActive())
+    if (! engine.isActive())
         return;
 
-    if (! releasing)
-        updateEnvs();
+    auto* left = outputBuffer.getWritePointer (0, startSample);
+    auto* right = outputBuffer.getNumChannels() > 1 ? outputBuffer.getWritePointer (1, startSample) : nullptr;
+    engine.render (patch, left, right, numSamples);
 
-    const auto rate = getSampleRate();
-    const auto unisonParam = (*params)[Params::unison];
-    const auto numUnison = juce::jlimit (1, maxUnison, (int) unisonParam);
-    const bool stacked = (int) unisonParam >= 2;
-    const auto detuneCents = 40.0f * (*params)[Params::detune];
-    const auto glide = (*params)[Params::glide];
-    const auto glideMs = glide * glide * 400.0f;
-    const auto glideCoeff = glideMs < 0.1f ? 1.0 : 1.0 - std::exp (-1.0 / (glideMs * 0.001 * rate));
-    const auto lfoIncrement = (*params)[Params::lforate] / rate;
-    const auto mode = (int) (*params)[Params::fmode];
-    const auto unisonGain = 1.0f / std::sqrt ((float) numUnison);
-    const auto morph2Pos = juce::jlimit (0.0f, 1.0f, (*params)[Params::morph2]) * 3.0f;
-    const auto damping = 1.0f / (24.0f * (*params)[Params::reso] * (*params)[Params::reso] + 0.5f);
-    const auto morph1 = (*params)[Params::morph1];
-    const auto lfoToMorph = (*params)[Params::lfo2morph];
-    const auto lfoToCut = (*params)[Params::lfo2cut];
-    const auto fmDepth = (*params)[Params::fm];
-    const auto envAmount = (*params)[Params::envamt];
-    const auto cutoff = (*params)[Params::cutoff];
-    const auto o2Level = (*params)[Params::o2level];
-    const auto spread = (*params)[Params::spread];
-
-    // Nothing below changes within one render call: the synthesiser splits blocks at MIDI events.
-    const auto bendRatio = semitoneRatio (bendSemitones);
-    double detuneRatio[maxUnison];
-    float leftWeight[maxUnison], rightWeight[maxUnison];
-    for (int j = 0; j < numUnison; ++j)
-    {
-        const auto position = stacked ? 2.0f * (float) j / (float) (numUnison - 1) - 1.0f : 0.0f;
-        detuneRatio[j] = std::pow (2.0, detuneCents * position / 1200.0);
-        const auto pan = position * spread;
-        leftWeight[j] = 0.5f - 0.5f * pan;
-        rightWeight[j] = 0.5f + 0.5f * pan;
-    }
-
-    auto coarse = (int) (*params)[Params::o2coarse];
-    auto coarseRatio = semitoneRatio (coarse);
-
-    // Modulation that is switched off costs nothing: a zero depth gives exactly the unmodulated value.
-    const bool lfoMovesMorph = lfoToMorph != 0.0f;
-    const bool lfoMovesCutoff = lfoToCut != 0.0f;
-    const bool fmOn = fmDepth != 0.0f;
-    const auto& bank = lum::syn::WavetableSet::instance();
-
-    // The LFO's sine turns by the same angle every sample: a rotation, started exactly at each render
-    // call, replaces a sine per sample and drifts by far less than a float's resolution in one block.
-    SineRotation lfoSine (lfoPhase * lfoRadians, lfoIncrement * lfoRadians);
-
-    auto* left = outputBuffer.getWritePointer (0);
-    auto* right = outputBuffer.getNumChannels() > 1 ? outputBuffer.getWritePointer (1) : nullptr;
-
-    for (int i = startSample; i < startSample + numSamples; ++i)
-    {
-        currentFreq += (targetFreq - currentFreq) * glideCoeff;
-
-        lfoPhase += lfoIncrement;
-        if (lfoPhase >= 1.0)
-            lfoPhase -= 1.0;
-        lfoSine.advance();
-        const bool updateFilter = coeffCounter == 0;
-        const auto lfo = lfoMovesMorph || (lfoMovesCutoff && updateFilter) ? lfoSine.sine : 0.0;
-
-        const auto filterLevel = filterEnv.getNextSample();
-        const auto base = currentFreq * bendRatio;
-        // One division per sample: every oscillator's increment is a multiple of the base's.
-        const auto baseCycles = base / osc2.sampleRate;
-
-        // Coarse tuning may be automated at any sample; the ratio is recomputed only when it moves.
-        if (const auto newCoarse = (int) (*params)[Params::o2coarse]; newCoarse != coarse)
-        {
-            coarse = newCoarse;
-            coarseRatio = semitoneRatio (coarse);
-        }
-        osc2.morph = morph2Pos;
-        osc2.increment = coarseRatio * baseCycles;
-
-        const auto m1 = lfoMovesMorph ? juce::jlimit (0.0f, 1.0f, (float) (morph1 + 0.5f * lfoToMorph * lfo))
-                                      : juce::jlimit (0.0f, 1.0f, morph1);
-        const auto s2 = osc2.next (bank);
-
-        // Full FM swings oscillator 1 by plus or minus 0.8 octave.
-        const auto cycles1 = fmOn ? baseCycles * std::exp2 (s2 * fmDepth * 0.8f) : baseCycles;
-        const auto morph1Pos = m1 * 3.0f;
-
-        float sumL = 0.0f, sumR = 0.0f;
-        for (int j = 0; j < numUnison; ++j)
-        {
-            auto& osc = osc1[j];
-            osc.morph = morph1Pos;
-            osc.increment = detuneRatio[j] * cycles1;
-            const auto s = osc.next (bank) * unisonGain;
-            sumL += s * leftWeight[j];
-            sumR += s * rightWeight[j];
-        }
-
-        const auto o2 = s2 * o2Level * 0.5f;
-
-        // The tangent lives in the coefficients, so they follow the modulation every 16 samples.
-        if (updateFilter)
-        {
-            const auto octaves = 5.0f * filterLevel * envAmount + 4.0f * (float) lfo * lfoToCut;
-            const auto fc = juce::jlimit (20.0f, 20000.0f, cutoff * std::exp2 (octaves));
-            filterL.setCoefficients (fc, damping);
-            filterR.copyCoefficients (filterL);
-        }
-        coeffCounter = (coeffCounter + 1) % 16;
-
-        const auto gain = ampEnv.getNextSample() * velocityGain;
-        left[i] += filterL.processMode (o2 + sumL, mode) * gain;
-        if (right != nullptr)
-            right[i] += filterR.processMode (o2 + sumR, mode) * gain;
-    }
-
-    if (! ampEnv.isActive())
-    {
+    if (! engine.isActive())
         clearCurrentNote();
-        filterL.reset();
-        filterR.reset();
-    }
 }
