@@ -1,38 +1,72 @@
 #include "NimboSound.h"
+#include "NimboSynthesiser.h"
 #include "NimboVoice.h"
 #include "VoicePatch.h"
 
 #include <benchmark/benchmark.h>
 
-// One sounding voice, per rendered sample, with a single oscillator 1 and with the full unison stack.
-static void voicePerSample (benchmark::State& state)
+namespace
 {
-    PlainValues values;
-    values.set ("unison", (float) state.range (0));
-    values.set ("fm", 0.3f);
-    const auto patch = voicePatch (values);
+// One voice with its first note sounding, playing a patch of plain values.
+struct OneVoice
+{
+    explicit OneVoice (int unison)
+    {
+        PlainValues values;
+        values.set ("unison", (float) unison);
+        values.set ("fm", 0.3f);
+        synth.patch = voicePatch (values);
+        synth.addSound (new NimboSound());
+        synth.addVoice (new NimboVoice (synth.patch));
+        synth.prepare (48000.0, 256);
 
-    juce::Synthesiser synth;
-    synth.addSound (new NimboSound());
-    auto* voice = new NimboVoice (patch);
-    synth.addVoice (voice);
-    synth.setCurrentPlaybackSampleRate (48000.0);
-    voice->prepare (48000.0, 256);
+        midi.addEvent (juce::MidiMessage::noteOn (1, 57, (juce::uint8) 100), 0);
+        synth.renderNextBlock (buffer, midi, 0, 256);
+        midi.clear();
+    }
 
-    juce::AudioBuffer<float> buffer (2, 256);
-    juce::MidiBuffer midi;
-    midi.addEvent (juce::MidiMessage::noteOn (1, 57, (juce::uint8) 100), 0);
-    synth.renderNextBlock (buffer, midi, 0, 256);
-    midi.clear();
-
-    for (auto _ : state)
+    void block()
     {
         buffer.clear();
         synth.renderNextBlock (buffer, midi, 0, 256);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }
+
+    NimboSynthesiser synth;
+    juce::AudioBuffer<float> buffer { 2, 256 };
+    juce::MidiBuffer midi;
+};
+
+void perSample (benchmark::State& state)
+{
     state.SetItemsProcessed (state.iterations() * 256);
     state.counters["ns/sample"] = benchmark::Counter ((double) state.iterations() * 256,
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+} // namespace
+
+// One sounding voice, per rendered sample, with a single oscillator 1 and with the full unison stack.
+static void voicePerSample (benchmark::State& state)
+{
+    OneVoice rig ((int) state.range (0));
+    for (auto _ : state)
+        rig.block();
+    perSample (state);
+}
 BENCHMARK (voicePerSample)->Arg (1)->Arg (5);
+
+// Every block opens with a new key that steals the only voice: the stolen note's tail renders
+// beside the new note for the fade, the most a steal adds to a block.
+static void voiceStolenEveryBlock (benchmark::State& state)
+{
+    OneVoice rig ((int) state.range (0));
+    int key = 0;
+    for (auto _ : state)
+    {
+        rig.midi.clear();
+        rig.midi.addEvent (juce::MidiMessage::noteOn (1, 57 + 2 * (key++ % 2), (juce::uint8) 100), 0);
+        rig.block();
+    }
+    perSample (state);
+}
+BENCHMARK (voiceStolenEveryBlock)->Arg (1)->Arg (5);

@@ -3,6 +3,7 @@
 #include "NimboProcessor.h"
 #include "ui/LumLookAndFeel.h"
 #include "ui/MeterComponent.h"
+#include "ui/PaintCache.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 
@@ -10,9 +11,9 @@
 #include <vector>
 
 // The plug-in window: title header with meter and preset box, a grid of one control per parameter,
-// and an on-screen keyboard. Fixed at 900 x 660.
-class NimboEditor : public juce::AudioProcessorEditor,
-                    public juce::Timer
+// and an on-screen keyboard. Fixed at 900 x 660. Nothing repaints on a clock: each control, the meter
+// and the keyboard repaint themselves when what they show changes.
+class NimboEditor : public juce::AudioProcessorEditor
 {
 public:
     explicit NimboEditor (NimboProcessor& p);
@@ -20,9 +21,10 @@ public:
 
     void paint (juce::Graphics& g) override;
     void resized() override;
-    void timerCallback() override;
 
 private:
+    void paintBackground (juce::Graphics& g) const;
+
     std::vector<std::unique_ptr<juce::Component>> controls;
     NimboProcessor& processorRef;
     // Declared before the children that draw with it, so it outlives them.
@@ -30,6 +32,7 @@ private:
     juce::ComboBox presetBox;
     lum::ui::MeterComponent meter;
     juce::MidiKeyboardComponent keyboard;
+    lum::ui::PaintCache background;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NimboEditor)
 };

@@ -31,7 +31,7 @@ void NimboProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
     synth.prepare (sampleRate, samplesPerBlock);
 
-    outputStage.prepare (sampleRate);
+    outputStage.prepare (sampleRate, values[Params::drive], values[Params::volume]);
     arp.sampleRate = sampleRate;
 }
 

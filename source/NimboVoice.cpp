@@ -22,6 +22,7 @@ void NimboVoice::stopNote (float, bool allowTailOff)
         return;
     }
 
+    // The framework stops a note this way when it steals the voice: the engine lets it fade out.
     engine.stop();
     clearCurrentNote();
 }
@@ -41,13 +42,14 @@ void NimboVoice::prepare (double sampleRate, int maxBlock)
 
 void NimboVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples)
 {
-    if (! engine.isActive())
+    if (! engine.isSounding())
         return;
 
+    const auto wasActive = engine.isActive();
     auto* left = outputBuffer.getWritePointer (0, startSample);
     auto* right = outputBuffer.getNumChannels() > 1 ? outputBuffer.getWritePointer (1, startSample) : nullptr;
     engine.render (patch, left, right, numSamples);
 
-    if (! engine.isActive())
+    if (wasActive && ! engine.isActive())
         clearCurrentNote();
 }

@@ -5,7 +5,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 // The framework's voice around one lum::syn::VoiceEngine: it forwards the note events and renders with
-// the patch its synthesiser took for the block.
+// the patch its synthesiser took for the block. A stolen note fades out as the engine's tail.
 class NimboVoice : public juce::SynthesiserVoice
 {
 public:

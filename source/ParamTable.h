@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <optional>
 #include <vector>
 
 // The instrument's parameters in the order the host sees them: the layout, the live values the audio
@@ -25,6 +26,7 @@ constexpr int firstFormatCount = 31;
 enum class Kind { floating, integer, choice, toggle };
 
 using StringFromValue = juce::String (*) (float, int);
+using ValueFromText = std::optional<float> (*) (const juce::String&); // plain value, or none
 
 struct Spec
 {
@@ -34,7 +36,8 @@ struct Spec
     Kind kind;
     float minimum, maximum, defaultValue;
     float interval = 0.0001f, skew = 1.0f;
-    StringFromValue toText = nullptr;
+    StringFromValue toText = nullptr;   // floating parameters: the value box's text
+    ValueFromText fromText = nullptr;   // and the text a user may type
     juce::StringArray choices = {};
     int sinceFormat = 1;    // the state format that first saved this parameter
 };

@@ -1,5 +1,8 @@
 #include "Params.h"
 
+#include "TypedParameter.h"
+#include "TypedValues.h"
+
 #include <cmath>
 #include <limits>
 
@@ -59,19 +62,23 @@ juce::AudioProcessorValueTreeState::ParameterLayout createLayout()
         switch (spec.kind)
         {
             case Kind::floating:
-                list.push_back (std::make_unique<juce::AudioParameterFloat> (
-                    id, name, juce::NormalisableRange<float> (spec.minimum, spec.maximum, spec.interval, spec.skew),
+                list.push_back (std::make_unique<TypedParameter<juce::AudioParameterFloat>> (
+                    spec.fromText, id, name,
+                    juce::NormalisableRange<float> (spec.minimum, spec.maximum, spec.interval, spec.skew),
                     spec.defaultValue, juce::AudioParameterFloatAttributes().withStringFromValueFunction (spec.toText)));
                 break;
             case Kind::integer:
-                list.push_back (std::make_unique<juce::AudioParameterInt> (id, name, (int) spec.minimum, (int) spec.maximum,
-                                                                           (int) spec.defaultValue));
+                list.push_back (std::make_unique<TypedParameter<juce::AudioParameterInt>> (
+                    TypedValues::wholeNumber, id, name, (int) spec.minimum, (int) spec.maximum, (int) spec.defaultValue));
                 break;
             case Kind::choice:
-                list.push_back (std::make_unique<juce::AudioParameterChoice> (id, name, spec.choices, (int) spec.defaultValue));
+                list.push_back (std::make_unique<TypedParameter<juce::AudioParameterChoice>> (
+                    [choices = spec.choices] (const juce::String& text) { return TypedValues::choice (text, choices); },
+                    id, name, spec.choices, (int) spec.defaultValue));
                 break;
             case Kind::toggle:
-                list.push_back (std::make_unique<juce::AudioParameterBool> (id, name, spec.defaultValue > 0.5f));
+                list.push_back (std::make_unique<TypedParameter<juce::AudioParameterBool>> (
+                    TypedValues::onOff, id, name, spec.defaultValue > 0.5f));
                 break;
         }
     }

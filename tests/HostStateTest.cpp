@@ -5,37 +5,6 @@ using namespace StateHarness;
 
 namespace
 {
-// The plug-in's own plain values of the first format's parameters, read from the state block the host saves for it. The framework's
-// host does not refresh its cached parameter values when the plug-in changes them itself (a program
-// change), so the saved block is where a host sees what the instrument really holds.
-std::vector<float> savedPlainValues (juce::AudioPluginInstance& plugin)
-{
-    juce::MemoryBlock block;
-    plugin.getStateInformation (block);
-    const auto hostState = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
-    if (hostState == nullptr || hostState->getChildByName ("IComponent") == nullptr)
-        return {};
-
-    juce::MemoryBlock component;
-    component.fromBase64Encoding (hostState->getChildByName ("IComponent")->getAllSubText());
-    const auto tree = juce::ValueTree::readFromData (component.getData(), component.getSize());
-
-    NimboProcessor reference;
-    std::vector<float> values;
-    for (int i = 0; i < Params::firstFormatCount; ++i)
-        values.push_back ((float) tree.getChildWithProperty ("id", parameter (reference, i).getParameterID())["value"]);
-    return values;
-}
-
-int indexOf (const char* id)
-{
-    NimboProcessor reference;
-    for (int i = 0; i < Params::firstFormatCount; ++i)
-        if (parameter (reference, i).getParameterID() == id)
-            return i;
-    return -1;
-}
-
 std::vector<float> hostedProportions (juce::AudioPluginInstance& plugin)
 {
     std::vector<float> values;

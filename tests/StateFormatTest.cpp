@@ -21,7 +21,7 @@ std::vector<Params::Spec> tableWithAnAddedParameter()
 {
     auto table = Params::table();
     table.push_back ({ "added", "Added", "ADDED", Params::Kind::floating, 0.0f, 1.0f, 0.25f, 0.0001f, 1.0f,
-                       Params::percentText, {}, 2 });
+                       Params::percentText, nullptr, {}, 2 });
     return table;
 }
 

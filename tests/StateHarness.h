@@ -35,6 +35,38 @@ inline void setPlainValue (NimboProcessor& processor, const char* id, float valu
     p->setValueNotifyingHost (p->convertTo0to1 (value));
 }
 
+// The plug-in's own plain values of the first format's parameters, read from the state block the host
+// saves for it. The framework's host does not refresh its cached parameter values when the plug-in
+// changes them itself (a program change), so the saved block is where a host sees what it really holds.
+inline std::vector<float> savedPlainValues (juce::AudioPluginInstance& plugin)
+{
+    juce::MemoryBlock block;
+    plugin.getStateInformation (block);
+    const auto hostState = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+    if (hostState == nullptr || hostState->getChildByName ("IComponent") == nullptr)
+        return {};
+
+    juce::MemoryBlock component;
+    component.fromBase64Encoding (hostState->getChildByName ("IComponent")->getAllSubText());
+    const auto tree = juce::ValueTree::readFromData (component.getData(), component.getSize());
+
+    NimboProcessor reference;
+    std::vector<float> values;
+    for (int i = 0; i < Params::firstFormatCount; ++i)
+        values.push_back ((float) tree.getChildWithProperty ("id", parameter (reference, i).getParameterID())["value"]);
+    return values;
+}
+
+// The host's index of a parameter: hosts list them in the instrument's own order.
+inline int indexOf (const char* id)
+{
+    NimboProcessor reference;
+    for (int i = 0; i < Params::firstFormatCount; ++i)
+        if (parameter (reference, i).getParameterID() == id)
+            return i;
+    return -1;
+}
+
 inline juce::MemoryBlock saveState (juce::AudioProcessor& processor)
 {
     juce::MemoryBlock block;

@@ -23,6 +23,14 @@ struct PhaseGenerator
 
 double semitoneRatio (double semitones) noexcept { return std::pow (2.0, semitones / 12.0); }
 
+// A stolen note's gain, samplesLeft samples before its tail ends: from 1 down to 0 with a level
+// slope at both ends, so the fade adds no corner of its own to the waveform.
+float tailFade (int samplesLeft, int fadeSamples) noexcept
+{
+    const auto t = (float) samplesLeft / (float) (fadeSamples + 1);
+    return t * t * (3.0f - 2.0f * t);
+}
+
 constexpr double lfoRadians = 6.28318530718; // per cycle
 
 // sin (start + n * step) for n = 1, 2, ... by turning a unit vector.
@@ -44,38 +52,47 @@ struct SineRotation
 
 void VoiceEngine::noteOn (int midiNoteNumber, float velocity, int wheel, const VoiceParams& params)
 {
-    velocityGain = 0.78f * velocity + 0.22f;
+    note.velocityGain = 0.78f * velocity + 0.22f;
     pitchWheelMoved (wheel);
 
     const auto frequency = 440.0 * std::pow (2.0, (midiNoteNumber - 69) / 12.0);
     // A voice's first note, or glide off: start at the note's own pitch.
-    if (currentFreq <= 0.0 || params.glide < 0.0001f)
-        currentFreq = frequency;
-    targetFreq = frequency;
+    if (note.currentFreq <= 0.0 || params.glide < 0.0001f)
+        note.currentFreq = frequency;
+    note.targetFreq = frequency;
 
     PhaseGenerator phases (midiNoteNumber);
-    for (auto& osc : osc1)
+    for (auto& osc : note.osc1)
         osc.phase = phases.next();
-    osc2.phase = phases.next();
+    note.osc2.phase = phases.next();
 
-    lfoPhase = 0.0;
-    releasing = false;
-    updateEnvelopes (params);
-    ampEnv.noteOn();
-    filterEnv.noteOn();
+    note.lfoPhase = 0.0;
+    note.lastGain = 0.0f;
+    note.releasing = false;
+    updateEnvelopes (note, params);
+    note.ampEnv.noteOn();
+    note.filterEnv.noteOn();
 }
 
 void VoiceEngine::noteOff() noexcept
 {
-    releasing = true;
-    ampEnv.noteOff();
-    filterEnv.noteOff();
+    note.releasing = true;
+    note.ampEnv.noteOff();
+    note.filterEnv.noteOff();
 }
 
 void VoiceEngine::stop() noexcept
 {
-    ampEnv.reset();
-    filterEnv.reset();
+    // A voice stopped again while a tail still fades (more new notes at once than voices) keeps the
+    // louder of the two.
+    if (tailSamplesLeft == 0 || note.lastGain >= tail.lastGain)
+    {
+        tail = note;
+        tailSamplesLeft = note.ampEnv.isActive() ? tailFadeSamples : 0;
+    }
+
+    note.ampEnv.reset();
+    note.filterEnv.reset();
 }
 
 void VoiceEngine::pitchWheelMoved (int wheel) noexcept
@@ -86,33 +103,53 @@ void VoiceEngine::pitchWheelMoved (int wheel) noexcept
 void VoiceEngine::prepare (double newSampleRate, int)
 {
     sampleRate = newSampleRate;
-    for (auto& osc : osc1)
-        osc.sampleRate = sampleRate;
-    osc2.sampleRate = sampleRate;
-    for (auto* filter : { &filterL, &filterR })
+    for (auto* state : { &note, &tail })
     {
-        filter->sampleRate = sampleRate;
-        filter->reset();
+        for (auto& osc : state->osc1)
+            osc.sampleRate = sampleRate;
+        state->osc2.sampleRate = sampleRate;
+        for (auto* filter : { &state->filterL, &state->filterR })
+        {
+            filter->sampleRate = sampleRate;
+            filter->reset();
+        }
+        state->ampEnv.setSampleRate (sampleRate);
+        state->filterEnv.setSampleRate (sampleRate);
     }
-    ampEnv.setSampleRate (sampleRate);
-    filterEnv.setSampleRate (sampleRate);
+    tailFadeSamples = juce::jmax (1, juce::roundToInt (tailFadeSeconds * sampleRate));
+    tailSamplesLeft = 0;
 }
 
-void VoiceEngine::updateEnvelopes (const VoiceParams& params)
+void VoiceEngine::updateEnvelopes (NoteState& state, const VoiceParams& params)
 {
     const auto& a = params.ampEnv;
     const auto& f = params.filterEnv;
-    ampEnv.setParameters ({ a.attack, a.decay, a.sustain, a.release });
-    filterEnv.setParameters ({ f.attack, f.decay, f.sustain, f.release });
+    state.ampEnv.setParameters ({ a.attack, a.decay, a.sustain, a.release });
+    state.filterEnv.setParameters ({ f.attack, f.decay, f.sustain, f.release });
 }
 
 void VoiceEngine::render (const VoiceParams& params, float* left, float* right, int numSamples) noexcept
 {
-    if (! ampEnv.isActive())
+    if (tailSamplesLeft > 0)
+        renderNote (tail, params, left, right, juce::jmin (numSamples, tailSamplesLeft), true);
+
+    if (! note.ampEnv.isActive())
         return;
 
-    if (! releasing)
-        updateEnvelopes (params);
+    renderNote (note, params, left, right, numSamples, false);
+
+    if (! note.ampEnv.isActive())
+    {
+        note.filterL.reset();
+        note.filterR.reset();
+    }
+}
+
+void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float* left, float* right, int numSamples,
+                              bool isTail) noexcept
+{
+    if (! state.releasing)
+        updateEnvelopes (state, params);
 
     const auto rate = sampleRate;
     const auto unisonParam = params.unison;
@@ -159,30 +196,31 @@ void VoiceEngine::render (const VoiceParams& params, float* left, float* right, 
 
     // The LFO's sine turns by the same angle every sample: a rotation, started exactly at each render
     // call, replaces a sine per sample and drifts by far less than a float's resolution in one block.
-    SineRotation lfoSine (lfoPhase * lfoRadians, lfoIncrement * lfoRadians);
+    SineRotation lfoSine (state.lfoPhase * lfoRadians, lfoIncrement * lfoRadians);
 
+    auto gain = 0.0f;
     for (int i = 0; i < numSamples; ++i)
     {
-        currentFreq += (targetFreq - currentFreq) * glideCoeff;
+        state.currentFreq += (state.targetFreq - state.currentFreq) * glideCoeff;
 
-        lfoPhase += lfoIncrement;
-        if (lfoPhase >= 1.0)
-            lfoPhase -= 1.0;
+        state.lfoPhase += lfoIncrement;
+        if (state.lfoPhase >= 1.0)
+            state.lfoPhase -= 1.0;
         lfoSine.advance();
-        const bool updateFilter = coeffCounter == 0;
+        const bool updateFilter = state.coeffCounter == 0;
         const auto lfo = lfoMovesMorph || (lfoMovesCutoff && updateFilter) ? lfoSine.sine : 0.0;
 
-        const auto filterLevel = filterEnv.getNextSample();
-        const auto base = currentFreq * bendRatio;
+        const auto filterLevel = state.filterEnv.getNextSample();
+        const auto base = state.currentFreq * bendRatio;
         // One division per sample: every oscillator's increment is a multiple of the base's.
-        const auto baseCycles = base / osc2.sampleRate;
+        const auto baseCycles = base / state.osc2.sampleRate;
 
-        osc2.morph = morph2Pos;
-        osc2.increment = coarseRatio * baseCycles;
+        state.osc2.morph = morph2Pos;
+        state.osc2.increment = coarseRatio * baseCycles;
 
         const auto m1 = lfoMovesMorph ? juce::jlimit (0.0f, 1.0f, (float) (morph1 + 0.5f * lfoToMorph * lfo))
                                       : juce::jlimit (0.0f, 1.0f, morph1);
-        const auto s2 = osc2.next (bank);
+        const auto s2 = state.osc2.next (bank);
 
         // Full FM swings oscillator 1 by plus or minus 0.8 octave.
         const auto cycles1 = fmOn ? baseCycles * std::exp2 (s2 * fmDepth * 0.8f) : baseCycles;
@@ -191,7 +229,7 @@ void VoiceEngine::render (const VoiceParams& params, float* left, float* right, 
         float sumL = 0.0f, sumR = 0.0f;
         for (int j = 0; j < numUnison; ++j)
         {
-            auto& osc = osc1[j];
+            auto& osc = state.osc1[j];
             osc.morph = morph1Pos;
             osc.increment = detuneRatio[j] * cycles1;
             const auto s = osc.next (bank) * unisonGain;
@@ -206,21 +244,18 @@ void VoiceEngine::render (const VoiceParams& params, float* left, float* right, 
         {
             const auto octaves = 5.0f * filterLevel * envAmount + 4.0f * (float) lfo * lfoToCut;
             const auto fc = juce::jlimit (20.0f, 20000.0f, cutoff * std::exp2 (octaves));
-            filterL.setCoefficients (fc, damping);
-            filterR.copyCoefficients (filterL);
+            state.filterL.setCoefficients (fc, damping);
+            state.filterR.copyCoefficients (state.filterL);
         }
-        coeffCounter = (coeffCounter + 1) % 16;
+        state.coeffCounter = (state.coeffCounter + 1) % 16;
 
-        const auto gain = ampEnv.getNextSample() * velocityGain;
-        left[i] += filterL.processMode (o2 + sumL, mode) * gain;
+        gain = state.ampEnv.getNextSample() * state.velocityGain;
+        if (isTail)
+            gain *= tailFade (tailSamplesLeft--, tailFadeSamples);
+        left[i] += state.filterL.processMode (o2 + sumL, mode) * gain;
         if (right != nullptr)
-            right[i] += filterR.processMode (o2 + sumR, mode) * gain;
+            right[i] += state.filterR.processMode (o2 + sumR, mode) * gain;
     }
-
-    if (! ampEnv.isActive())
-    {
-        filterL.reset();
-        filterR.reset();
-    }
+    state.lastGain = gain;
 }
 } // namespace lum::syn
