@@ -69,7 +69,7 @@ TEST (HostLoad, ParametersAsTheHostReadsThem)
     ASSERT_NE (plugin, nullptr);
 
     const auto& parameters = plugin->getParameters();
-    ASSERT_GE (parameters.size(), 31);
+    ASSERT_GE (parameters.size(), Params::firstFormatCount);
 
     // Name and default text of each of our parameters, in order; the wrapper's own follow.
     const char* expected[][2] = {
@@ -82,7 +82,7 @@ TEST (HostLoad, ParametersAsTheHostReadsThem)
         { "Glide", "0 %" },          { "Drive", "20 %" },        { "Volume", "-9.0 dB" },    { "Arp", "Off" },
         { "Arp Mode", "Up" },        { "Arp Rate", "1/16" },     { "Arp Octaves", "1" },     { "Arp Gate", "70 %" },
     };
-    for (int i = 0; i < 31; ++i)
+    for (int i = 0; i < Params::firstFormatCount; ++i)
     {
         auto* p = parameters[i];
         EXPECT_EQ (p->getName (100), juce::String (juce::CharPointer_UTF8 (expected[i][0]))) << i;

@@ -8,7 +8,7 @@ namespace
 std::vector<float> hostedProportions (juce::AudioPluginInstance& plugin)
 {
     std::vector<float> values;
-    for (int i = 0; i < 31; ++i)
+    for (int i = 0; i < Params::firstFormatCount; ++i)
         values.push_back (plugin.getParameters()[i]->getValue());
     return values;
 }
@@ -31,7 +31,7 @@ TEST (HostState, SelectingAProgramChangesExactlyWhatItLists)
     auto plugin = PluginHost::load();
     ASSERT_NE (plugin, nullptr);
     const auto before = savedPlainValues (*plugin);
-    ASSERT_EQ (before.size(), 31u);
+    ASSERT_EQ (before.size(), (size_t) Params::firstFormatCount);
 
     plugin->setCurrentProgram (2);
     EXPECT_EQ (plugin->getCurrentProgram(), 2);
@@ -45,8 +45,8 @@ TEST (HostState, SelectingAProgramChangesExactlyWhatItLists)
     expected[(size_t) indexOf ("arel")] = 2.0f;
 
     const auto after = savedPlainValues (*plugin);
-    ASSERT_EQ (after.size(), 31u);
-    for (size_t i = 0; i < 31; ++i)
+    ASSERT_EQ (after.size(), (size_t) Params::firstFormatCount);
+    for (size_t i = 0; i < (size_t) Params::firstFormatCount; ++i)
         EXPECT_NEAR (after[i], expected[i], 1.0e-4f) << i;
     EXPECT_FLOAT_EQ (after[(size_t) indexOf ("volume")], -9.0f);
     EXPECT_FLOAT_EQ (after[(size_t) indexOf ("cutoff")], 9000.0f);
@@ -60,7 +60,7 @@ TEST (HostState, SavedStateRestoresIntoAFreshInstance)
 
     // Proportions the parameters can hold exactly: steps, choices and the switch snap the rest.
     std::vector<float> proportions;
-    for (int i = 0; i < 31; ++i)
+    for (int i = 0; i < Params::firstFormatCount; ++i)
     {
         auto& p = parameter (reference, i);
         proportions.push_back (p.convertTo0to1 (p.convertFrom0to1 (std::fmod (0.21f + 0.43f * (float) i, 1.0f))));
@@ -78,7 +78,7 @@ TEST (HostState, SavedStateRestoresIntoAFreshInstance)
 
     EXPECT_EQ (savedPlainValues (*restored), saved);
     const auto actual = hostedProportions (*restored);
-    for (size_t i = 0; i < 31; ++i)
+    for (size_t i = 0; i < (size_t) Params::firstFormatCount; ++i)
         EXPECT_NEAR (actual[i], proportions[i], 1.0e-5f) << i;
     EXPECT_EQ (restored->getCurrentProgram(), 0);
 }

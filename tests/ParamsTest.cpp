@@ -1,4 +1,5 @@
 #include "NimboProcessor.h"
+#include "Params.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
 namespace
@@ -65,9 +67,10 @@ TEST (Params, LayoutHasTheThirtyOneParametersInOrder)
 {
     NimboProcessor processor;
     const auto& parameters = processor.getParameters();
-    ASSERT_EQ (parameters.size(), 31);
+    ASSERT_EQ (parameters.size(), (int) Params::count);
+    ASSERT_GE ((int) Params::count, Params::firstFormatCount);
 
-    for (int i = 0; i < 31; ++i)
+    for (int i = 0; i < Params::firstFormatCount; ++i)
     {
         const auto& e = layout[i];
         auto* p = dynamic_cast<juce::RangedAudioParameter*> (parameters[i]);
@@ -157,4 +160,48 @@ TEST (Params, LivePointersFollowTheHostAtOnce)
     auto* cutoff = processor.apvts.getParameter ("cutoff");
     cutoff->setValueNotifyingHost (cutoff->convertTo0to1 (1234.0f));
     EXPECT_NEAR (live->load(), 1234.0f, 0.01f);
+}
+
+TEST (Params, LiveValuesNameTheFirstMissingParameter)
+{
+    juce::AudioProcessorGraph owner;
+    juce::AudioProcessorValueTreeState partial (owner, nullptr, "PARAMETERS",
+        { std::make_unique<juce::AudioParameterFloat> (juce::ParameterID ("morph1", 1), "Osc1 Morph", 0.0f, 1.0f, 0.66f) });
+    try
+    {
+        ParamValues values (partial);
+        FAIL() << "a table entry without its parameter went unnoticed";
+    }
+    catch (const std::logic_error& error)
+    {
+        EXPECT_STREQ (error.what(), "no parameter with the ID morph2");
+    }
+}
+
+// The audio thread reads parameters by these names: each must reach the parameter with its ID.
+TEST (Params, NamedIndexesReadTheirOwnParameter)
+{
+    const struct { Params::Index index; const char* id; } named[] = {
+        { Params::morph1, "morph1" }, { Params::morph2, "morph2" }, { Params::o2coarse, "o2coarse" },
+        { Params::o2level, "o2level" }, { Params::fm, "fm" }, { Params::unison, "unison" },
+        { Params::detune, "detune" }, { Params::spread, "spread" }, { Params::cutoff, "cutoff" },
+        { Params::reso, "reso" }, { Params::fmode, "fmode" }, { Params::envamt, "envamt" },
+        { Params::fatk, "fatk" }, { Params::fdec, "fdec" }, { Params::fsus, "fsus" }, { Params::frel, "frel" },
+        { Params::aatk, "aatk" }, { Params::adec, "adec" }, { Params::asus, "asus" }, { Params::arel, "arel" },
+        { Params::lforate, "lforate" }, { Params::lfo2cut, "lfo2cut" }, { Params::lfo2morph, "lfo2morph" },
+        { Params::glide, "glide" }, { Params::drive, "drive" }, { Params::volume, "volume" },
+        { Params::arpon, "arpon" }, { Params::arpmode, "arpmode" }, { Params::arprate, "arprate" },
+        { Params::arpoct, "arpoct" }, { Params::arpgate, "arpgate" },
+    };
+    NimboProcessor processor;
+    const ParamValues values (processor.apvts);
+    for (const auto& n : named)
+    {
+        auto* parameter = processor.apvts.getParameter (n.id);
+        parameter->setValueNotifyingHost (0.0f);
+        const auto low = values[n.index];
+        parameter->setValueNotifyingHost (1.0f);
+        EXPECT_GT (values[n.index], low) << n.id;
+        EXPECT_EQ (values[n.index], processor.apvts.getRawParameterValue (n.id)->load()) << n.id;
+    }
 }

@@ -29,7 +29,7 @@ TEST (Programs, SelectingSetsOnlyWhatThePresetLists)
     const struct { const char* id; float value; } listed[] = {
         { "morph1", 0.3f }, { "lfo2morph", 0.6f }, { "lforate", 0.2f }, { "unison", 4.0f }, { "aatk", 0.8f }, { "arel", 2.0f },
     };
-    for (int i = 0; i < 31; ++i)
+    for (int i = 0; i < Params::firstFormatCount; ++i)
     {
         const auto id = parameter (processor, i).getParameterID();
         auto expected = before[(size_t) i];

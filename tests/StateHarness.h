@@ -15,11 +15,11 @@ inline juce::RangedAudioParameter& parameter (juce::AudioProcessor& processor, i
     return *dynamic_cast<juce::RangedAudioParameter*> (processor.getParameters()[index]);
 }
 
-// The 31 plain values the voices would read, in host order.
+// The plain values of the first format's parameters, in host order.
 inline std::vector<float> plainValues (NimboProcessor& processor)
 {
     std::vector<float> values;
-    for (int i = 0; i < 31; ++i)
+    for (int i = 0; i < Params::firstFormatCount; ++i)
         values.push_back (processor.apvts.getRawParameterValue (parameter (processor, i).getParameterID())->load());
     return values;
 }
@@ -35,9 +35,9 @@ inline void setPlainValue (NimboProcessor& processor, const char* id, float valu
     p->setValueNotifyingHost (p->convertTo0to1 (value));
 }
 
-// The plug-in's own 31 plain values, read from the state block the host saves for it. The framework's
-// host does not refresh its cached parameter values when the plug-in changes them itself (a program
-// change), so the saved block is where a host sees what the instrument really holds.
+// The plug-in's own plain values of the first format's parameters, read from the state block the host
+// saves for it. The framework's host does not refresh its cached parameter values when the plug-in
+// changes them itself (a program change), so the saved block is where a host sees what it really holds.
 inline std::vector<float> savedPlainValues (juce::AudioPluginInstance& plugin)
 {
     juce::MemoryBlock block;
@@ -52,7 +52,7 @@ inline std::vector<float> savedPlainValues (juce::AudioPluginInstance& plugin)
 
     NimboProcessor reference;
     std::vector<float> values;
-    for (int i = 0; i < 31; ++i)
+    for (int i = 0; i < Params::firstFormatCount; ++i)
         values.push_back ((float) tree.getChildWithProperty ("id", parameter (reference, i).getParameterID())["value"]);
     return values;
 }
@@ -61,7 +61,7 @@ inline std::vector<float> savedPlainValues (juce::AudioPluginInstance& plugin)
 inline int indexOf (const char* id)
 {
     NimboProcessor reference;
-    for (int i = 0; i < 31; ++i)
+    for (int i = 0; i < Params::firstFormatCount; ++i)
         if (parameter (reference, i).getParameterID() == id)
             return i;
     return -1;
@@ -85,7 +85,7 @@ inline juce::MemoryBlock toBlock (const juce::ValueTree& tree)
 // host reads its 0 to 1 proportion.
 inline void expectAllFiniteAndInRange (NimboProcessor& processor, const std::string& context)
 {
-    for (int i = 0; i < 31; ++i)
+    for (int i = 0; i < Params::firstFormatCount; ++i)
     {
         auto& p = parameter (processor, i);
         const auto range = p.getNormalisableRange();
