@@ -95,6 +95,7 @@ TEST (Params, ValueTextRules)
         { Params::timeText, 0.001f, "1 ms" },
         { Params::timeText, 0.35f, "350 ms" },      { Params::timeText, 0.9995f, "999 ms" },
         { Params::timeText, 1.0f, "1.00 s" },       { Params::timeText, 8.0f, "8.00 s" },
+        { Params::timeText, 0.99999994f, "1.00 s" }, { Params::cutoffText, 999.999756f, "1.00 kHz" },
         { Params::cutoffText, 20.0f, "20 Hz" },     { Params::cutoffText, 999.99f, "999 Hz" },
         { Params::cutoffText, 1000.0f, "1.00 kHz" }, { Params::cutoffText, 9000.0f, "9.00 kHz" },
         { Params::cutoffText, 20000.0f, "20.00 kHz" }, { Params::lfoRateText, 0.02f, "0.02 Hz" },
