@@ -2,8 +2,9 @@
 # The tests under the sanitizers, each configuration in its own build directory (ccache keeps rebuilds
 # short). Only the test targets are built: the host-level tests, which need the plug-in bundles, are left
 # out of these builds.
-#  - AddressSanitizer with UndefinedBehaviorSanitizer: every test, then a minute of state fuzzing (the
-#    same build carries the fuzzer's coverage instrumentation).
+#  - AddressSanitizer with UndefinedBehaviorSanitizer: every test, then a minute of state fuzzing shared
+#    between the instrument's reader (this build carries the fuzzer's coverage instrumentation) and the
+#    bundles and app of the normal build (scripts/fuzz.sh).
 #  - ThreadSanitizer: the concurrency test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,7 +34,7 @@ in_display build-asan/tests/nimbo_tests --gtest_filter='-*DeathTest*:EditorWindo
 # runs without leak detection.
 ASAN_OPTIONS=detect_leaks=0 in_display build-asan/tests/nimbo_tests --gtest_filter='EditorWindow*'
 
-scripts/fuzz.sh build-asan
+scripts/fuzz.sh 60
 
 configure build-tsan "-fsanitize=thread"
 cmake --build build-tsan --target nimbo_tests
