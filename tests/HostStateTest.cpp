@@ -192,3 +192,47 @@ TEST (HostState, CommittedStateRestoresExactlyThroughTheBundle)
     EXPECT_EQ (savedPlainValues (*target), expected);
     EXPECT_EQ (componentState (*target), block);
 }
+
+// What the host shows on a fresh instance, program 0, is what it hears: the same audio as program 0
+// chosen by the host on top of the parameters' defaults.
+TEST (HostState, FreshInstanceSoundsAsProgramZeroChosenOnTheDefaults)
+{
+    auto fresh = PluginHost::load();
+    auto chosen = PluginHost::load();
+    ASSERT_NE (fresh, nullptr);
+    ASSERT_NE (chosen, nullptr);
+    EXPECT_EQ (fresh->getCurrentProgram(), 0);
+
+    // The host forwards only a change to another program: away from 0, back to the defaults (the
+    // committed state holds them), then program 0. Its program changes reach the instrument again with
+    // the next block, so each is followed by one.
+    for (auto* plugin : { fresh.get(), chosen.get() })
+        plugin->prepareToPlay (48000.0, 512);
+    const auto playBlock = [] (juce::AudioPluginInstance& plugin) { PluginHost::render (plugin, 512, 512); };
+    chosen->setCurrentProgram (1);
+    playBlock (*chosen);
+    restoreComponentState (*chosen, committedStateWithTrailer (*chosen));
+    chosen->setCurrentProgram (0);
+    playBlock (*chosen);
+    playBlock (*fresh);
+    playBlock (*fresh);
+    EXPECT_EQ (savedPlainValues (*chosen), savedPlainValues (*fresh));
+
+    juce::MidiBuffer chord;
+    for (auto note : { 48, 55, 64, 71 })
+    {
+        chord.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 100);
+        chord.addEvent (juce::MidiMessage::noteOff (1, note), 20000);
+    }
+    const auto a = PluginHost::render (*fresh, 48000, 512, chord);
+    const auto b = PluginHost::render (*chosen, 48000, 512, chord);
+
+    EXPECT_GT (a.getMagnitude (0, 48000), 0.05f);
+    float largestDifference = 0.0f;
+    for (int c = 0; c < a.getNumChannels(); ++c)
+        for (int i = 0; i < a.getNumSamples(); ++i)
+            largestDifference = std::max (largestDifference, std::abs (a.getSample (c, i) - b.getSample (c, i)));
+    EXPECT_EQ (largestDifference, 0.0f);
+}
+
+

@@ -1,4 +1,5 @@
 #include "NimboProcessor.h"
+#include "Presets.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,12 @@ TEST (Params, LayoutHasTheThirtyOneParametersInOrder)
         EXPECT_FLOAT_EQ (p->getNormalisableRange().start, e.minimum) << e.id;
         EXPECT_FLOAT_EQ (p->getNormalisableRange().end, e.maximum) << e.id;
         EXPECT_FLOAT_EQ (p->convertFrom0to1 (p->getDefaultValue()), e.defaultValue) << e.id;
-        EXPECT_FLOAT_EQ (processor.apvts.getRawParameterValue (e.id)->load(), e.defaultValue) << e.id;
+        // A fresh instance plays program 0 on top of the defaults.
+        auto live = e.defaultValue;
+        for (const auto& [id, value] : Presets::getFactoryPresets()[0].values)
+            if (id == e.id)
+                live = p->convertFrom0to1 (p->convertTo0to1 (value));
+        EXPECT_FLOAT_EQ (processor.apvts.getRawParameterValue (e.id)->load(), live) << e.id;
     }
 }
 

@@ -24,6 +24,14 @@ inline std::vector<float> plainValues (NimboProcessor& processor)
     return values;
 }
 
+// Every parameter at its own default, what a host's reset gives. A fresh instance plays program 0
+// instead; states saved by earlier builds and the reference renders start from these values.
+inline void setToDefaults (juce::AudioProcessor& processor)
+{
+    for (auto* p : processor.getParameters())
+        p->setValueNotifyingHost (p->getDefaultValue());
+}
+
 inline float plainValue (NimboProcessor& processor, const char* id)
 {
     return processor.apvts.getRawParameterValue (id)->load();

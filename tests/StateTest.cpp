@@ -76,12 +76,14 @@ TEST (State, SavingReplacesWhatTheBlockHeld)
     EXPECT_LT (block.getSize(), 5000u);
 }
 
-TEST (State, FreshInstanceSavesTheCommittedBytes)
+// The committed bytes were saved by an earlier build at the parameters' defaults.
+TEST (State, InstanceAtTheDefaultsSavesTheCommittedBytes)
 {
     juce::MemoryBlock golden;
     ASSERT_TRUE (fixture ("default-state.bin").loadFileAsData (golden)) << fixture ("default-state.bin").getFullPathName();
 
     NimboProcessor processor;
+    setToDefaults (processor);
     EXPECT_EQ (saveState (processor), golden) << "the saved format changed; old projects may no longer load";
 }
 
@@ -91,6 +93,7 @@ TEST (State, CommittedBytesRestoreTheDefaults)
     ASSERT_TRUE (fixture ("default-state.bin").loadFileAsData (golden));
 
     NimboProcessor processor;
+    setToDefaults (processor);
     const auto defaults = plainValues (processor);
     moveEveryParameter (processor);
     ASSERT_NE (plainValues (processor), defaults);
@@ -182,6 +185,7 @@ TEST (State, NegativeSizeOrNoDataIsIgnored)
 TEST (State, ValuesThatAreNotNumbersRestoreTheDefaults)
 {
     NimboProcessor processor;
+    setToDefaults (processor);
     const auto defaults = plainValues (processor);
     moveEveryParameter (processor);
 
