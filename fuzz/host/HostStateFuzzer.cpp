@@ -113,8 +113,10 @@ int main (int argc, char** argv)
     long long inputs = 0;
     for (size_t i = 0; now() - start < seconds; ++i, ++inputs)
     {
-        // Each seed once as it is, then damaged copies.
-        const auto input = i < seeds.size() ? seeds[i] : mutator.mutate (seeds[(size_t) juce::Random::getSystemRandom().nextInt ((int) seeds.size())]);
+        // Damaged copies, with each seed once as it is in between: a slow path sees damage from the start.
+        const auto input = i % 2 == 1 && i / 2 < seeds.size()
+                             ? seeds[i / 2]
+                             : mutator.mutate (seeds[(size_t) juce::Random::getSystemRandom().nextInt ((int) seeds.size())]);
         currentInput = &input;
         inputStarted = now();
         const auto problem = target->restore (input);
