@@ -28,11 +28,11 @@ cmake --build build-asan --target nimbo_tests nimbo_state_fuzzer
 export UBSAN_OPTIONS=print_stacktrace=1
 # Death tests re-run the whole binary in a child process, which does not always come back under
 # AddressSanitizer here; the normal build runs them.
-in_display build-asan/tests/nimbo_tests --gtest_filter='-*DeathTest*:EditorWindow*'
-# The real-window test talks to the X server through libraries the framework opens and closes itself;
-# by the time LeakSanitizer looks they are gone and what they kept cannot be told apart, so that one test
-# runs without leak detection.
-ASAN_OPTIONS=detect_leaks=0 in_display build-asan/tests/nimbo_tests --gtest_filter='EditorWindow*'
+in_display build-asan/tests/nimbo_tests --gtest_filter='-*DeathTest*:*Window.*'
+# The real-window tests talk to the X server through libraries the framework opens and closes itself;
+# by the time LeakSanitizer looks they are gone and what they kept cannot be told apart, so the
+# real-window tests run without leak detection.
+ASAN_OPTIONS=detect_leaks=0 in_display build-asan/tests/nimbo_tests --gtest_filter='*Window.*'
 
 scripts/fuzz.sh 60
 

@@ -10,7 +10,7 @@ packages=(
     fonts-dejavu-core
     xvfb xauth openbox imagemagick
     clang libclang-rt-14-dev
-    lilv-utils libjack-jackd2-dev x11-utils
+    lilv-utils liblilv-dev libjack-jackd2-dev x11-utils
 )
 
 missing=()

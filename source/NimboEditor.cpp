@@ -17,7 +17,6 @@ constexpr int keyboardHeight = 74;  // pixels
 constexpr int gridGap = 6;          // pixels between header and grid
 constexpr int cellWidth = 86;       // pixels
 constexpr int cellHeight = 90;      // pixels
-constexpr int refreshMs = 66;
 
 // The grid in the parameters' creation order; only the choice parameters get choice boxes.
 std::vector<NimboEditor::Cell> controlTable()
@@ -96,15 +95,12 @@ NimboEditor::NimboEditor (NimboProcessor& p)
     keyboard.setLowestVisibleKey (36);
     addAndMakeVisible (keyboard);
 
-    startTimer (refreshMs);
-
     // Last, so the first layout finds every child in place.
     setSize (900, 660);
 }
 
 NimboEditor::~NimboEditor()
 {
-    stopTimer();
     setLookAndFeel (nullptr);
 }
 
@@ -130,7 +126,13 @@ void NimboEditor::resized()
     }
 }
 
+// Fill, glow and titles never change: the controls' repaints copy them from the cache.
 void NimboEditor::paint (juce::Graphics& g)
+{
+    background.draw (g, getLocalBounds(), [this] (juce::Graphics& bg) { paintBackground (bg); });
+}
+
+void NimboEditor::paintBackground (juce::Graphics& g) const
 {
     const auto& theme = lum::ui::mutableTheme();
     const auto width = (float) getWidth();
@@ -154,9 +156,4 @@ void NimboEditor::paint (juce::Graphics& g)
     drawLine ("NIMBO", theme.text, lum::ui::sansFont (theme.titleSize, true), { 20.0f, 28.0f, 380.0f, 30.0f });
     drawLine ("Flagship hybrid synth (WT+FM+unison)", theme.textMuted,
               lum::ui::sansFont (theme.smallSize + 1.0f, false), { 20.0f, 58.0f, 380.0f, 16.0f });
-}
-
-void NimboEditor::timerCallback()
-{
-    repaint();
 }

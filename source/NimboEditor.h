@@ -3,6 +3,7 @@
 #include "NimboProcessor.h"
 #include "ui/LumLookAndFeel.h"
 #include "ui/MeterComponent.h"
+#include "ui/PaintCache.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 
@@ -10,9 +11,9 @@
 #include <vector>
 
 // The plug-in window: title header with meter and preset box, a grid of one control per parameter,
-// and an on-screen keyboard. Fixed at 900 x 660.
-class NimboEditor : public juce::AudioProcessorEditor,
-                    public juce::Timer
+// and an on-screen keyboard. Fixed at 900 x 660. Nothing repaints on a clock: each control, the meter
+// and the keyboard repaint themselves when what they show changes.
+class NimboEditor : public juce::AudioProcessorEditor
 {
 public:
     explicit NimboEditor (NimboProcessor& p);
@@ -20,7 +21,6 @@ public:
 
     void paint (juce::Graphics& g) override;
     void resized() override;
-    void timerCallback() override;
 
     // One grid control: the parameter it is bound to, the caption above it, and its kind.
     struct Cell
@@ -31,6 +31,8 @@ public:
     };
 
 private:
+    void paintBackground (juce::Graphics& g) const;
+
     std::vector<Cell> cells;
     std::vector<std::unique_ptr<juce::Component>> controls;
     NimboProcessor& processorRef;
@@ -39,6 +41,7 @@ private:
     juce::ComboBox presetBox;
     lum::ui::MeterComponent meter;
     juce::MidiKeyboardComponent keyboard;
+    lum::ui::PaintCache background;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NimboEditor)
 };

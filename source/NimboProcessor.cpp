@@ -41,7 +41,7 @@ void NimboProcessor::prepareToPlay (double sampleRate, int)
         if (auto* voice = dynamic_cast<NimboVoice*> (synth.getVoice (i)))
             voice->prepare (sampleRate);
 
-    outputStage.prepare (sampleRate);
+    outputStage.prepare (sampleRate, driveValue->load(), volumeValue->load());
     arp.sampleRate = sampleRate;
 }
 

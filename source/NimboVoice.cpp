@@ -25,6 +25,14 @@ float load (const std::atomic<float>* value) noexcept { return value->load (std:
 
 double semitoneRatio (double semitones) noexcept { return std::pow (2.0, semitones / 12.0); }
 
+// A stolen note's gain, samplesLeft samples before its tail ends: from 1 down to 0 with a level
+// slope at both ends, so the fade adds no corner of its own to the waveform.
+float tailFade (int samplesLeft, int fadeSamples) noexcept
+{
+    const auto t = (float) samplesLeft / (float) (fadeSamples + 1);
+    return t * t * (3.0f - 2.0f * t);
+}
+
 constexpr double lfoRadians = 6.28318530718; // per cycle
 
 // sin (start + n * step) for n = 1, 2, ... by turning a unit vector.
@@ -53,39 +61,49 @@ bool NimboVoice::canPlaySound (juce::SynthesiserSound* sound)
 
 void NimboVoice::startNote (int midiNoteNumber, float velocity, juce::SynthesiserSound*, int currentPitchWheelPosition)
 {
-    velocityGain = 0.78f * velocity + 0.22f;
+    note.velocityGain = 0.78f * velocity + 0.22f;
     pitchWheelMoved (currentPitchWheelPosition);
 
     const auto frequency = 440.0 * std::pow (2.0, (midiNoteNumber - 69) / 12.0);
     // A voice's first note, or glide off: start at the note's own pitch.
-    if (currentFreq <= 0.0 || load (params->glide) < 0.0001f)
-        currentFreq = frequency;
-    targetFreq = frequency;
+    if (note.currentFreq <= 0.0 || load (params->glide) < 0.0001f)
+        note.currentFreq = frequency;
+    note.targetFreq = frequency;
 
     PhaseGenerator phases (midiNoteNumber);
-    for (auto& osc : osc1)
+    for (auto& osc : note.osc1)
         osc.phase = phases.next();
-    osc2.phase = phases.next();
+    note.osc2.phase = phases.next();
 
-    lfoPhase = 0.0;
-    releasing = false;
-    updateEnvs();
-    ampEnv.noteOn();
-    filterEnv.noteOn();
+    note.lfoPhase = 0.0;
+    note.lastGain = 0.0f;
+    note.releasing = false;
+    updateEnvs (note);
+    note.ampEnv.noteOn();
+    note.filterEnv.noteOn();
 }
 
 void NimboVoice::stopNote (float, bool allowTailOff)
 {
     if (allowTailOff)
     {
-        releasing = true;
-        ampEnv.noteOff();
-        filterEnv.noteOff();
+        note.releasing = true;
+        note.ampEnv.noteOff();
+        note.filterEnv.noteOff();
         return;
     }
 
-    ampEnv.reset();
-    filterEnv.reset();
+    // The framework stops a note this way when it steals the voice: the note is over at once, but
+    // what it was sounding fades out as the tail, so the cut makes no click. A voice stolen again
+    // while a tail still fades (more new notes at once than voices) keeps the louder of the two.
+    if (tailSamplesLeft == 0 || note.lastGain >= tail.lastGain)
+    {
+        tail = note;
+        tailSamplesLeft = note.ampEnv.isActive() ? tailFadeSamples : 0;
+    }
+
+    note.ampEnv.reset();
+    note.filterEnv.reset();
     clearCurrentNote();
 }
 
@@ -99,31 +117,51 @@ void NimboVoice::controllerMoved (int, int) {}
 void NimboVoice::prepare (double sampleRate)
 {
     setCurrentPlaybackSampleRate (sampleRate);
-    for (auto& osc : osc1)
-        osc.sampleRate = sampleRate;
-    osc2.sampleRate = sampleRate;
-    for (auto* filter : { &filterL, &filterR })
+    for (auto* state : { &note, &tail })
     {
-        filter->sampleRate = sampleRate;
-        filter->reset();
+        for (auto& osc : state->osc1)
+            osc.sampleRate = sampleRate;
+        state->osc2.sampleRate = sampleRate;
+        for (auto* filter : { &state->filterL, &state->filterR })
+        {
+            filter->sampleRate = sampleRate;
+            filter->reset();
+        }
+        state->ampEnv.setSampleRate (sampleRate);
+        state->filterEnv.setSampleRate (sampleRate);
     }
-    ampEnv.setSampleRate (sampleRate);
-    filterEnv.setSampleRate (sampleRate);
+    tailFadeSamples = juce::jmax (1, juce::roundToInt (tailFadeSeconds * sampleRate));
+    tailSamplesLeft = 0;
 }
 
-void NimboVoice::updateEnvs()
+void NimboVoice::updateEnvs (NoteState& state)
 {
-    ampEnv.setParameters ({ load (params->aatk), load (params->adec), load (params->asus), load (params->arel) });
-    filterEnv.setParameters ({ load (params->fatk), load (params->fdec), load (params->fsus), load (params->frel) });
+    state.ampEnv.setParameters ({ load (params->aatk), load (params->adec), load (params->asus), load (params->arel) });
+    state.filterEnv.setParameters ({ load (params->fatk), load (params->fdec), load (params->fsus), load (params->frel) });
 }
 
 void NimboVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples)
 {
-    if (! ampEnv.isActive())
+    if (tailSamplesLeft > 0)
+        renderNote (tail, outputBuffer, startSample, juce::jmin (numSamples, tailSamplesLeft), true);
+
+    if (! note.ampEnv.isActive())
         return;
 
-    if (! releasing)
-        updateEnvs();
+    renderNote (note, outputBuffer, startSample, numSamples, false);
+
+    if (! note.ampEnv.isActive())
+    {
+        clearCurrentNote();
+        note.filterL.reset();
+        note.filterR.reset();
+    }
+}
+
+void NimboVoice::renderNote (NoteState& state, juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples, bool isTail)
+{
+    if (! state.releasing)
+        updateEnvs (state);
 
     const auto rate = getSampleRate();
     const auto unisonParam = load (params->unison);
@@ -171,26 +209,27 @@ void NimboVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int st
 
     // The LFO's sine turns by the same angle every sample: a rotation, started exactly at each render
     // call, replaces a sine per sample and drifts by far less than a float's resolution in one block.
-    SineRotation lfoSine (lfoPhase * lfoRadians, lfoIncrement * lfoRadians);
+    SineRotation lfoSine (state.lfoPhase * lfoRadians, lfoIncrement * lfoRadians);
 
     auto* left = outputBuffer.getWritePointer (0);
     auto* right = outputBuffer.getNumChannels() > 1 ? outputBuffer.getWritePointer (1) : nullptr;
 
+    auto gain = 0.0f;
     for (int i = startSample; i < startSample + numSamples; ++i)
     {
-        currentFreq += (targetFreq - currentFreq) * glideCoeff;
+        state.currentFreq += (state.targetFreq - state.currentFreq) * glideCoeff;
 
-        lfoPhase += lfoIncrement;
-        if (lfoPhase >= 1.0)
-            lfoPhase -= 1.0;
+        state.lfoPhase += lfoIncrement;
+        if (state.lfoPhase >= 1.0)
+            state.lfoPhase -= 1.0;
         lfoSine.advance();
-        const bool updateFilter = coeffCounter == 0;
+        const bool updateFilter = state.coeffCounter == 0;
         const auto lfo = lfoMovesMorph || (lfoMovesCutoff && updateFilter) ? lfoSine.sine : 0.0;
 
-        const auto filterLevel = filterEnv.getNextSample();
-        const auto base = currentFreq * bendRatio;
+        const auto filterLevel = state.filterEnv.getNextSample();
+        const auto base = state.currentFreq * bendRatio;
         // One division per sample: every oscillator's increment is a multiple of the base's.
-        const auto baseCycles = base / osc2.sampleRate;
+        const auto baseCycles = base / state.osc2.sampleRate;
 
         // Coarse tuning may be automated at any sample; the ratio is recomputed only when it moves.
         if (const auto newCoarse = (int) load (params->o2coarse); newCoarse != coarse)
@@ -198,12 +237,12 @@ void NimboVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int st
             coarse = newCoarse;
             coarseRatio = semitoneRatio (coarse);
         }
-        osc2.morph = morph2Pos;
-        osc2.increment = coarseRatio * baseCycles;
+        state.osc2.morph = morph2Pos;
+        state.osc2.increment = coarseRatio * baseCycles;
 
         const auto m1 = lfoMovesMorph ? juce::jlimit (0.0f, 1.0f, (float) (morph1 + 0.5f * lfoToMorph * lfo))
                                       : juce::jlimit (0.0f, 1.0f, morph1);
-        const auto s2 = osc2.next (bank);
+        const auto s2 = state.osc2.next (bank);
 
         // Full FM swings oscillator 1 by plus or minus 0.8 octave.
         const auto cycles1 = fmOn ? baseCycles * std::exp2 (s2 * fmDepth * 0.8f) : baseCycles;
@@ -212,7 +251,7 @@ void NimboVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int st
         float sumL = 0.0f, sumR = 0.0f;
         for (int j = 0; j < numUnison; ++j)
         {
-            auto& osc = osc1[j];
+            auto& osc = state.osc1[j];
             osc.morph = morph1Pos;
             osc.increment = detuneRatio[j] * cycles1;
             const auto s = osc.next (bank) * unisonGain;
@@ -227,21 +266,18 @@ void NimboVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int st
         {
             const auto octaves = 5.0f * filterLevel * envAmount + 4.0f * (float) lfo * lfoToCut;
             const auto fc = juce::jlimit (20.0f, 20000.0f, cutoff * std::exp2 (octaves));
-            filterL.setCoefficients (fc, damping);
-            filterR.copyCoefficients (filterL);
+            state.filterL.setCoefficients (fc, damping);
+            state.filterR.copyCoefficients (state.filterL);
         }
-        coeffCounter = (coeffCounter + 1) % 16;
+        state.coeffCounter = (state.coeffCounter + 1) % 16;
 
-        const auto gain = ampEnv.getNextSample() * velocityGain;
-        left[i] += filterL.processMode (o2 + sumL, mode) * gain;
+        gain = state.ampEnv.getNextSample() * state.velocityGain;
+        if (isTail)
+            gain *= tailFade (tailSamplesLeft--, tailFadeSamples);
+        left[i] += state.filterL.processMode (o2 + sumL, mode) * gain;
         if (right != nullptr)
-            right[i] += filterR.processMode (o2 + sumR, mode) * gain;
+            right[i] += state.filterR.processMode (o2 + sumR, mode) * gain;
     }
+    state.lastGain = gain;
 
-    if (! ampEnv.isActive())
-    {
-        clearCurrentNote();
-        filterL.reset();
-        filterR.reset();
-    }
 }

@@ -183,9 +183,9 @@ TEST (Arpeggiator, HostGridStepsWhenThePositionEntersANewCell)
         const auto onsets = rig.onsets();
         ASSERT_GE (onsets.size(), 30u);
 
-        // A fresh arpeggiator stands in cell 0 at position 0: its first note comes one cell later.
-        for (juce::int64 k = 1; k <= 30; ++k)
-            EXPECT_EQ (onsets[(size_t) k - 1], (juce::int64) std::ceil ((double) k * 220500.0 / 41.0)) << "cell " << k;
+        // A fresh arpeggiator playing from position 0 takes its first step on the line at sample 0.
+        for (juce::int64 k = 0; k < 30; ++k)
+            EXPECT_EQ (onsets[(size_t) k], (juce::int64) std::ceil ((double) k * 220500.0 / 41.0)) << "cell " << k;
     }
 }
 
@@ -195,6 +195,7 @@ TEST (Arpeggiator, HostGridReanchorsOnEveryBlock)
     {
         double ppq;
         int length;
+        bool enabled = true;
     };
 
     struct Case
@@ -206,11 +207,17 @@ TEST (Arpeggiator, HostGridReanchorsOnEveryBlock)
 
     // 120 BPM, 1/16: a cell is a quarter of a beat, 5512.5 samples.
     const Case cases[] = {
-        { "a fresh start at 0 waits for the next cell", { { 0.0, 8192 } }, { 5513 } },
-        { "a loop back takes a step", { { 3.9, 2048 }, { 2.0, 2048 } }, { 0, 2048 } },
-        { "a jump forward takes a step, then the grid runs from there", { { 0.0, 1024 }, { 1.1, 4096 } }, { 1024, 4332 } },
-        { "a restart inside the cell of the last step waits", { { 0.3, 512 }, { 0.3, 512 } }, { 0 } },
-        { "a host that never moves plays nothing", { { 0.0, 512 }, { 0.0, 512 }, { 0.0, 512 } }, {} },
+        { "a fresh start at 0 plays at once", { { 0.0, 8192 } }, { 0, 5513 } },
+        { "a fresh start on a later line plays at once", { { 2.5, 8192 } }, { 0, 5513 } },
+        { "a fresh start inside a cell waits for the next line", { { 0.3, 8192 } }, { 4410 } },
+        { "a fresh start just before a line waits for it", { { 0.5 - 1.0 / 44100.0, 4096 } }, { 1 } },
+        { "a loop back takes a step", { { 3.75, 2048 }, { 2.1, 2048 } }, { 0, 2048 } },
+        { "a jump forward takes a step, then the grid runs from there", { { 0.0, 1024 }, { 1.1, 4096 } }, { 0, 1024, 4332 } },
+        { "a restart inside the cell of the last step waits", { { 0.25, 512 }, { 0.3, 512 } }, { 0 } },
+        { "a host that never moves plays once", { { 0.0, 512 }, { 0.0, 512 }, { 0.0, 512 } }, { 0 } },
+        { "switched on again inside a cell, it waits for the next line",
+          { { 0.0, 1024 }, { 0.3, 512, false }, { 0.35, 4096 } }, { 0, 4844 } },
+        { "switched on again on a line, it plays at once", { { 0.0, 1024 }, { 0.3, 512, false }, { 0.5, 512 } }, { 0, 1536 } },
     };
 
     for (const auto& c : cases)
@@ -220,7 +227,10 @@ TEST (Arpeggiator, HostGridReanchorsOnEveryBlock)
         rig.send (on (60));
 
         for (const auto& b : c.blocks)
+        {
+            rig.arp.enabled = b.enabled;
             rig.block (b.length, 120.0, true, b.ppq);
+        }
 
         EXPECT_EQ (rig.onsets(), c.expectedOnsets);
     }
@@ -459,7 +469,7 @@ TEST (Arpeggiator, OneSampleHoldsEventsInTheOrderASynthesiserNeeds)
     rig.arp.gate = 1.0f;
     rig.send (on (60));
     rig.send (on (64));
-    rig.block (2, 120.0, true, 0.2);
+    rig.block (2, 120.0, true, 0.125);
 
     rig.arp.gate = 0.1f;
     rig.send (cc (7, 100));

@@ -44,4 +44,13 @@ float peak (const float* samples, int start, int end)
         result = std::max (result, std::abs (samples[i]));
     return result;
 }
+
+float largestDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    float largest = 0.0f;
+    for (int channel = 0; channel < a.getNumChannels(); ++channel)
+        for (int i = 0; i < a.getNumSamples(); ++i)
+            largest = std::max (largest, std::abs (a.getSample (channel, i) - b.getSample (channel, i)));
+    return largest;
+}
 } // namespace AudioMeasure

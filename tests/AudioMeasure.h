@@ -12,4 +12,7 @@ double zeroCrossingFrequency (const float* samples, int start, int end, double s
 double toneAmplitude (const float* samples, int start, int end, double frequency, double sampleRate);
 
 float peak (const float* samples, int start, int end);
+
+// The largest difference between two renders of the same length, over all channels of the first.
+float largestDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b);
 } // namespace AudioMeasure

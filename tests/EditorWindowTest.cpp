@@ -1,5 +1,6 @@
 #include "EditorHarness.h"
 #include "Pixels.h"
+#include "ui/MeterComponent.h"
 #include "ui/Theme.h"
 
 namespace
@@ -25,32 +26,56 @@ bool showsTheEditor (const juce::Image& shot)
         && coloursMatch (shot.getPixelAt (2, 657), lum::ui::mutableTheme().background, 0)
         && coloursMatch (shot.getPixelAt (450, 110), glowCentre, 3);
 }
+
+// Puts the editor in a window of its own, as a host does, and returns the window's X id once the
+// window manager has mapped it and the framework has painted it.
+juce::String showInWindow (juce::AudioProcessorEditor& editor, const juce::File& clientShot)
+{
+    editor.setName ("LUM NIMBO"); // the title a host would give its window
+    editor.setTopLeftPosition (60, 60);
+    editor.addToDesktop (juce::ComponentPeer::windowHasTitleBar | juce::ComponentPeer::windowHasCloseButton);
+    editor.setVisible (true);
+
+    auto* peer = editor.getPeer();
+    if (peer == nullptr)
+        return {};
+
+    const auto windowId = "0x" + juce::String::toHexString ((juce::int64) (juce::pointer_sized_int) peer->getNativeHandle());
+    for (int attempt = 0; attempt < 30 && ! showsTheEditor (grab (windowId, clientShot)); ++attempt)
+        pumpMessages (100);
+    return windowId;
+}
+
+struct CountingEditor : NimboEditor
+{
+    using NimboEditor::NimboEditor;
+    void paint (juce::Graphics& g) override
+    {
+        ++paints;
+        NimboEditor::paint (g);
+    }
+    int paints = 0;
+};
+
+bool hasDisplay()
+{
+    return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty();
+}
 } // namespace
 
 TEST (EditorWindow, OpensInARealWindowAtItsFixedSize)
 {
-    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+    if (! hasDisplay())
         GTEST_SKIP() << "needs an X display; scripts/test.sh runs the tests under Xvfb with a window manager";
 
     NimboProcessor processor;
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
-    editor->setName ("LUM NIMBO"); // the title a host would give its window
-    editor->setTopLeftPosition (60, 60);
-    editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar | juce::ComponentPeer::windowHasCloseButton);
-    editor->setVisible (true);
+    const auto clientShot = buildDirectory().getChildFile ("editor-window-client.png");
+    const auto windowId = showInWindow (*editor, clientShot);
+    ASSERT_TRUE (windowId.isNotEmpty());
 
     auto* peer = editor->getPeer();
-    ASSERT_NE (peer, nullptr);
-    const auto windowId = "0x" + juce::String::toHexString ((juce::int64) (juce::pointer_sized_int) peer->getNativeHandle());
-
-    // The window manager maps the window and the framework paints it when its messages run.
-    const auto clientShot = buildDirectory().getChildFile ("editor-window-client.png");
-    juce::Image shot;
-    for (int attempt = 0; attempt < 30 && ! showsTheEditor (shot); ++attempt)
-    {
-        pumpMessages (100);
-        shot = grab (windowId, clientShot);
-    }
+    const auto shot = juce::ImageFileFormat::loadFrom (clientShot);
 
     EXPECT_EQ (peer->getBounds().getWidth(), 900);
     EXPECT_EQ (peer->getBounds().getHeight(), 660);
@@ -68,4 +93,46 @@ TEST (EditorWindow, OpensInARealWindowAtItsFixedSize)
 
     // The whole screen, title bar and all, for a person to look at.
     EXPECT_TRUE (grab ("root", buildDirectory().getChildFile ("editor-window.png")).isValid());
+}
+
+// Nothing is painted while nothing changes; what changes repaints only itself, and the window then shows
+// exactly what a fresh paint of the whole editor draws, with no stale pixel anywhere.
+TEST (EditorWindow, PaintsNothingWhileIdleAndNeverLeavesAStalePixel)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "needs an X display; scripts/test.sh runs the tests under Xvfb with a window manager";
+
+    NimboProcessor processor;
+    CountingEditor editor (processor);
+    const auto clientShot = buildDirectory().getChildFile ("editor-window-changes.png");
+    const auto windowId = showInWindow (editor, clientShot);
+    ASSERT_TRUE (windowId.isNotEmpty());
+
+    pumpMessages (300);
+    const auto settled = editor.paints;
+    pumpMessages (1000);
+    EXPECT_EQ (editor.paints, settled) << "an idle editor repainted";
+
+    setFromHost (processor, "cutoff", 1000.0f);
+    setFromHost (processor, "fmode", 2.0f);
+    setFromHost (processor, "arpon", 1.0f);
+    processor.keyboardState.noteOn (1, 60, 1.0f);
+    processor.meterLevels.readings[1].store (0.95f);
+    pumpMessages (200);
+    // The meter falls out of sight and stops painting: its last paint must have left no bar behind.
+    processor.meterLevels.readings[1].store (0.0f);
+    pumpMessages (2500);
+    const auto* meter = findChild<lum::ui::MeterComponent> (editor);
+    ASSERT_NE (meter, nullptr);
+    EXPECT_GT (meter->displayedValue(), 0.0f);
+    const auto fallen = editor.paints;
+    pumpMessages (500);
+    EXPECT_EQ (editor.paints, fallen) << "a silent meter kept the editor painting";
+
+    const auto shown = grab (windowId, clientShot);
+    ASSERT_TRUE (showsTheEditor (shown));
+    // A control painted alone rounds a few of its anti-aliased edge pixels one level apart from the same
+    // control painted with the whole window; anything stale would be far more than that.
+    const auto fresh = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
+    EXPECT_TRUE (samePixels (shown, fresh, 2));
 }

@@ -93,8 +93,7 @@ TEST (HostPlay, MonoOutputCarriesTheLeftMix)
     const auto stereo = render (juce::AudioChannelSet::stereo());
     ASSERT_EQ (mono.getNumChannels(), 1);
     EXPECT_GT (mono.getMagnitude (0, 24000), 0.05f);
-    // Once the 20 ms drive ramp is over (stereo channels share it, so it ends sooner there).
-    for (int i = 1024; i < 24000; ++i)
+    for (int i = 0; i < 24000; ++i)
         ASSERT_NEAR (mono.getSample (0, i), stereo.getSample (0, i), 1e-6f) << i;
 }
 
@@ -139,30 +138,89 @@ TEST (HostPlay, ArpeggiatorOwnClockWithoutTransport)
     EXPECT_GT (AudioMeasure::peak (left, 12000, 12100), 0.0f);
 }
 
-TEST (HostPlay, ArpeggiatorFollowsTheHostGrid)
+TEST (HostPlay, ArpeggiatorStartsOnTheFirstGridLineItReaches)
 {
-    auto plugin = PluginHost::load (48000.0, 512);
-    plainSine (*plugin);
-    PluginHost::setParameter (*plugin, "arel", 0.001f);
-    PluginHost::setParameter (*plugin, "arpon", 1.0f);
-    PlayingTransport transport;
-    plugin->setPlayHead (&transport);
-    plugin->prepareToPlay (48000.0, 512);
-
-    // Playing from bar start: the first step comes at the first sixteenth line, sample 6000.
-    juce::AudioBuffer<float> out (2, 512 * 24);
-    for (int block = 0; block < 24; ++block)
+    // 120 BPM, sixteenths at 48 kHz: a grid line every 6000 samples.
+    const struct
     {
-        juce::AudioBuffer<float> buffer (2, 512);
-        juce::MidiBuffer midi;
-        if (block == 0)
-            midi.addEvent (juce::MidiMessage::noteOn (1, 64, (juce::uint8) 100), 0);
-        transport.ppq = block * 512 / 48000.0 * 2.0;
-        plugin->processBlock (buffer, midi);
-        out.copyFrom (0, block * 512, buffer, 0, 0, 512);
+        const char* what;
+        double startPpq;
+        int firstStep;
+    } cases[] = {
+        { "playing from position 0: on the downbeat", 0.0, 0 },
+        { "playing from inside a later cell: on the next line", 1.1, 3600 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto plugin = PluginHost::load (48000.0, 512);
+        plainSine (*plugin);
+        PluginHost::setParameter (*plugin, "arel", 0.001f);
+        PluginHost::setParameter (*plugin, "arpon", 1.0f);
+        PlayingTransport transport;
+        plugin->setPlayHead (&transport);
+        plugin->prepareToPlay (48000.0, 512);
+
+        constexpr int numBlocks = 60;
+        juce::AudioBuffer<float> out (2, 512 * numBlocks);
+        for (int block = 0; block < numBlocks; ++block)
+        {
+            juce::AudioBuffer<float> buffer (2, 512);
+            juce::MidiBuffer midi;
+            if (block == 0)
+                for (const auto note : { 60, 64, 67 })
+                    midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
+            transport.ppq = c.startPpq + block * 512 / 48000.0 * 2.0;
+            plugin->processBlock (buffer, midi);
+            out.copyFrom (0, block * 512, buffer, 0, 0, 512);
+        }
+        plugin->setPlayHead (nullptr);
+
+        // Up through the chord from its lowest key, a step on every line, each note 70 % of a step long.
+        const auto* left = out.getReadPointer (0);
+        EXPECT_EQ (AudioMeasure::peak (left, 0, c.firstStep), 0.0f);
+        const double pitches[] = { 261.63, 329.63, 392.0, 261.63 };
+        for (int k = 0; k < 4; ++k)
+        {
+            SCOPED_TRACE (k);
+            const auto onset = c.firstStep + 6000 * k;
+            EXPECT_GT (AudioMeasure::peak (left, onset, onset + 100), 0.0f);
+            EXPECT_NEAR (AudioMeasure::zeroCrossingFrequency (left, onset + 200, onset + 4000, 48000.0), pitches[k], 1.0);
+            EXPECT_EQ (AudioMeasure::peak (left, onset + 4300, onset + 6000), 0.0f);
+        }
     }
-    const auto* left = out.getReadPointer (0);
-    EXPECT_EQ (AudioMeasure::peak (left, 0, 6000), 0.0f);
-    EXPECT_GT (AudioMeasure::peak (left, 6000, 6100), 0.0f);
-    plugin->setPlayHead (nullptr);
+}
+
+TEST (HostPlay, AChordAtOnceOnAFreshInstancePlaysAtItsLevel)
+{
+    // What the instance holds when it is prepared is what its first sample plays with.
+    const struct
+    {
+        const char* what;
+        float drive, volumeDb;
+    } cases[] = {
+        { "default sound", 0.2f, -9.0f },
+        { "quiet and driven", 1.0f, -30.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto plugin = PluginHost::load (48000.0, 512);
+        PluginHost::setParameter (*plugin, "drive", c.drive);
+        PluginHost::setParameter (*plugin, "volume", c.volumeDb);
+        plugin->prepareToPlay (48000.0, 512);
+
+        juce::MidiBuffer chord;
+        for (const auto note : { 60, 64, 67, 71 })
+            chord.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
+        const auto out = PluginHost::render (*plugin, 5760, 512, chord);
+
+        // The first 10 ms against 10 ms a tenth of a second later.
+        const auto first = AudioMeasure::peak (out.getReadPointer (0), 0, 480);
+        const auto later = AudioMeasure::peak (out.getReadPointer (0), 4800, 5280);
+        ASSERT_GT (later, 0.0f);
+        EXPECT_NEAR (juce::Decibels::gainToDecibels (first / later), 0.0f, 0.5f);
+    }
 }

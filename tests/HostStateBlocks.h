@@ -49,6 +49,8 @@ inline void restoreComponentState (juce::AudioPluginInstance& plugin, const juce
 inline std::vector<float> savedPlainValues (juce::AudioPluginInstance& plugin)
 {
     const auto component = componentState (plugin);
+    if (component.isEmpty())
+        return {};
     return valuesOf (juce::ValueTree::readFromData (component.getData(), component.getSize()));
 }
 

@@ -7,15 +7,6 @@ using namespace StateHarness;
 
 namespace
 {
-int indexOf (const char* id)
-{
-    NimboProcessor reference;
-    for (int i = 0; i < 31; ++i)
-        if (parameter (reference, i).getParameterID() == id)
-            return i;
-    return -1;
-}
-
 // The committed state, saved by an earlier build at the parameters' defaults, with the trailer every
 // VST3 host keeps after it (taken from what the plug-in saves now).
 juce::MemoryBlock committedStateWithTrailer (juce::AudioPluginInstance& plugin)

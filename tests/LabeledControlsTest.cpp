@@ -5,6 +5,8 @@
 #include "ui/LumLookAndFeel.h"
 #include "ui/Theme.h"
 
+#include <algorithm>
+#include <cmath>
 #include <thread>
 #include <vector>
 
@@ -178,16 +180,38 @@ TEST_F (LabeledControls, DraggingAKnobUpSetsItsParameterInsideOneGesture)
 
 TEST_F (LabeledControls, TypingIntoTheValueBoxSetsTheParameterThroughItsOwnText)
 {
-    lum::ui::LabeledKnob knob (processor.apvts, "o2coarse", "O2 CRS");
-    knob.setSize (86, 90);
-    auto& slider = sliderOf (knob);
-    auto* valueBox = findChild<juce::Label> (slider);
-    ASSERT_NE (valueBox, nullptr);
+    // Each parameter starts at the plain value "before"; a text that is no value leaves it there.
+    const struct
+    {
+        const char* id;
+        float before;
+        const char* typed;
+        float expected;
+        const char* shown;
+    } cases[] = {
+        { "o2coarse", 0.0f, "7", 7.0f, "7" },
+        { "cutoff", 9000.0f, "1.00 kHz", 1000.0f, "1.00 kHz" },
+        { "arel", 1.0f, "350 ms", 0.35f, "350 ms" },
+        { "drive", 0.2f, "50 %", 0.5f, "50 %" },
+        { "cutoff", 2000.0f, "abc", 2000.0f, "2.00 kHz" },
+        { "volume", -20.0f, "", -20.0f, "-20.0 dB" },
+        { "arpon", 1.0f, "maybe", 1.0f, "On" },
+    };
 
-    valueBox->setText ("7", juce::sendNotificationSync);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.id) + " \"" + c.typed + "\"");
+        setFromHost (processor, c.id, c.before);
+        lum::ui::LabeledKnob knob (processor.apvts, c.id, c.id);
+        knob.setSize (86, 90);
+        auto* valueBox = findChild<juce::Label> (sliderOf (knob));
+        ASSERT_NE (valueBox, nullptr);
 
-    EXPECT_FLOAT_EQ (plainValue (processor, "o2coarse"), 7.0f);
-    EXPECT_EQ (valueBox->getText(), processor.apvts.getParameter ("o2coarse")->getCurrentValueAsText());
+        valueBox->setText (c.typed, juce::sendNotificationSync);
+
+        EXPECT_NEAR (plainValue (processor, c.id), c.expected, 1e-4f * std::max (1.0f, std::abs (c.expected)));
+        EXPECT_EQ (valueBox->getText(), c.shown);
+    }
 }
 
 TEST_F (LabeledControls, HostChangesMoveTheControls)

@@ -1,3 +1,4 @@
+#include "AudioMeasure.h"
 #include "PluginHost.h"
 #include "Presets.h"
 
@@ -63,15 +64,6 @@ juce::AudioBuffer<float> render (juce::AudioPluginInstance& plugin)
             output.copyFrom (channel, start, block, channel, 0, blockSize);
     }
     return output;
-}
-
-float largestDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-{
-    float largest = 0.0f;
-    for (int channel = 0; channel < 2; ++channel)
-        for (int i = 0; i < a.getNumSamples(); ++i)
-            largest = std::max (largest, std::abs (a.getSample (channel, i) - b.getSample (channel, i)));
-    return largest;
 }
 
 juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& plugin, const juce::String& name)
@@ -240,7 +232,7 @@ TEST_F (Lv2Host, EveryProgramSoundsAsInTheVst3)
         const auto lv2Audio = render (*lv2Plugin);
         const auto vst3Audio = render (*vst3Plugin);
         EXPECT_GT (vst3Audio.getMagnitude (0, vst3Audio.getNumSamples()), 0.01f) << preset.name;
-        EXPECT_LE (largestDifference (lv2Audio, vst3Audio), 1.0e-6f) << preset.name;
+        EXPECT_LE (AudioMeasure::largestDifference (lv2Audio, vst3Audio), 1.0e-6f) << preset.name;
     }
 }
 
@@ -262,8 +254,8 @@ TEST_F (Lv2Host, ParameterChangeFromTheHostSoundsAsInTheVst3)
     const auto lv2Audio = render (*lv2Plugin);
     const auto vst3Audio = render (*vst3Plugin);
     const auto plain = render (*vst3 ("Acid Nimbo"));
-    EXPECT_GT (largestDifference (vst3Audio, plain), 0.01f);
-    EXPECT_LE (largestDifference (lv2Audio, vst3Audio), 1.0e-6f);
+    EXPECT_GT (AudioMeasure::largestDifference (vst3Audio, plain), 0.01f);
+    EXPECT_LE (AudioMeasure::largestDifference (lv2Audio, vst3Audio), 1.0e-6f);
 }
 
 TEST_F (Lv2Host, SavedSessionRestoresTheSound)
@@ -279,6 +271,6 @@ TEST_F (Lv2Host, SavedSessionRestoresTheSound)
     restored->setStateInformation (session.getData(), (int) session.getSize());
 
     const auto restoredAudio = render (*restored);
-    EXPECT_LE (largestDifference (restoredAudio, render (*vst3 ("Sub FM Bass"))), 1.0e-6f);
-    EXPECT_GT (largestDifference (restoredAudio, render (*vst3())), 0.01f);
+    EXPECT_LE (AudioMeasure::largestDifference (restoredAudio, render (*vst3 ("Sub FM Bass"))), 1.0e-6f);
+    EXPECT_GT (AudioMeasure::largestDifference (restoredAudio, render (*vst3())), 0.01f);
 }

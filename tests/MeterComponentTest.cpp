@@ -14,6 +14,14 @@ const lum::ui::Theme& theme()
     return lum::ui::mutableTheme();
 }
 
+juce::Image pictureOf (lum::ui::MeterComponent& meter)
+{
+    auto image = blankImage (meter.getWidth(), meter.getHeight(), juce::Colours::transparentBlack);
+    juce::Graphics g (image);
+    meter.paint (g);
+    return image;
+}
+
 // Feeds the meter one reading per tick, as the processor would between two polls.
 struct Meter
 {
@@ -28,13 +36,7 @@ struct Meter
         meter.timerCallback();
     }
 
-    juce::Image paint()
-    {
-        auto image = blankImage (meter.getWidth(), meter.getHeight(), juce::Colours::transparentBlack);
-        juce::Graphics g (image);
-        meter.paint (g);
-        return image;
-    }
+    juce::Image paint() { return pictureOf (meter); }
 };
 
 bool isInk (juce::Colour pixel)
@@ -59,6 +61,18 @@ int rowsOf (const juce::Image& image, int x, juce::Colour colour)
         rows += coloursMatch (image.getPixelAt (x, y), colour) ? 1 : 0;
     return rows;
 }
+
+// A meter on screen that counts the paints it is asked for.
+struct CountingMeter : lum::ui::MeterComponent
+{
+    using lum::ui::MeterComponent::MeterComponent;
+    void paint (juce::Graphics& g) override
+    {
+        ++paints;
+        lum::ui::MeterComponent::paint (g);
+    }
+    int paints = 0;
+};
 } // namespace
 
 TEST (MeterComponent, BallisticsRiseAtOnceAndFallAFifthOfTheGapPerTick)
@@ -260,4 +274,56 @@ TEST (MeterComponent, ShowsTheReadingAtItsOwnIndex)
         meter.timerCallback();
         EXPECT_NEAR (meter.displayedValue(), expected[index], 1.0e-4f) << "index " << index;
     }
+}
+
+// The screen keeps what the last paint drew: every tick that paints nothing must leave a picture a fresh
+// paint would draw the same, and a silent meter must stop painting once its bar has fallen out of sight.
+TEST (MeterWindow, PaintsOnlyWhileItsBarMoves)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "needs an X display; scripts/test.sh runs the tests under Xvfb with a window manager";
+
+    MeterLevels levels;
+    CountingMeter meter (levels, 1, "OUT");
+    meter.stopTimer(); // ticked by hand, one per poll
+    meter.setBounds (40, 40, 52, 44); // the editor's meter size: a 48 x 25 bar over the caption
+    meter.addToDesktop (0);
+    meter.setVisible (true);
+    for (int wait = 0; wait < 100 && meter.paints == 0; ++wait) // until the window manager has mapped it
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+
+    // What a tick asked for is painted at once, as soon as the X server has taken the previous picture.
+    const auto poll = [&] (float reading)
+    {
+        const auto before = meter.paints;
+        levels.readings[1].store (reading);
+        meter.timerCallback();
+        for (int wait = 0; wait < 30 && meter.paints == before; ++wait)
+        {
+            meter.getPeer()->performAnyPendingRepaintsNow();
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (3);
+        }
+        return meter.paints != before;
+    };
+
+    auto onScreen = pictureOf (meter);
+    int lastPaintedTick = -1;
+    for (int tick = 0; tick < 80; ++tick)
+    {
+        const auto reading = tick < 3 ? 0.9f - 0.3f * (float) tick : 0.0f; // a note, then silence
+        if (poll (reading))
+        {
+            onScreen = pictureOf (meter);
+            lastPaintedTick = tick;
+        }
+        else
+        {
+            ASSERT_TRUE (samePixels (pictureOf (meter), onScreen)) << "stale picture after tick " << tick;
+        }
+    }
+
+    EXPECT_GT (lastPaintedTick, 10);  // the fall is shown
+    EXPECT_LT (lastPaintedTick, 60);  // ... and ends within two seconds of silence
+    EXPECT_GT (meter.displayedValue(), 0.0f); // still falling, out of sight
 }

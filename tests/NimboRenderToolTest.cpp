@@ -254,9 +254,9 @@ TEST_F (RenderTool, NotesLandWhereTheTempoMapPutsThem)
         { "--tempo replaces the map", 1, tempoChange, shortNotes, { "--tempo", "240" }, { 0, 0.5, 1, 1.25, 1.5 } },
         { "no tempo event means 120", 1, {}, shortNotes, {}, { 0, 1, 2, 2.5, 3 } },
         // One held note: the arpeggiator repeats it on every quarter-note grid line of the transport,
-        // from the first line after the start (the start itself opens no new grid cell).
+        // the start's own line included.
         { "arpeggio follows --tempo", 1, {}, { { 0, 4.5 } },
-          { "--tempo", "60", "--set", "arpon=1", "--set", "arprate=0", "--set", "arpgate=0.5" }, { 1, 2, 3, 4 } },
+          { "--tempo", "60", "--set", "arpon=1", "--set", "arprate=0", "--set", "arpgate=0.5" }, { 0, 1, 2, 3, 4 } },
     };
 
     for (const auto& c : cases)

@@ -39,14 +39,11 @@ juce::AudioBuffer<float> noise (int channels, int numSamples, int seed)
     return buffer;
 }
 
-// A prepared stage that has finished its ramps toward the given settings (silence in, silence out).
-OutputStage settledStage (float drive, float volumeDb, int channels = 2)
+// Prepared on the given settings: no ramp left to run.
+OutputStage settledStage (float drive, float volumeDb)
 {
     OutputStage stage;
-    stage.prepare (rate);
-    juce::AudioBuffer<float> silence (channels, 4096);
-    silence.clear();
-    stage.process (silence, channels, drive, volumeDb);
+    stage.prepare (rate, drive, volumeDb);
     return stage;
 }
 } // namespace
@@ -56,7 +53,7 @@ TEST (OutputStage, SilenceIsExactlyZeroFromTheFirstSample)
     for (const auto drive : { 0.0f, 0.2f, 1.0f })
     {
         OutputStage stage;
-        stage.prepare (rate);
+        stage.prepare (rate, 0.5f, 0.0f);
         juce::AudioBuffer<float> buffer (2, 512);
         buffer.clear();
         stage.process (buffer, 2, drive, 0.0f);
@@ -97,7 +94,7 @@ TEST (OutputStage, SmallSignalGainAndAsymmetricLimits)
     };
     for (const auto& c : cases)
     {
-        auto stage = settledStage (c.drive, 0.0f, 1);
+        auto stage = settledStage (c.drive, 0.0f);
         juce::AudioBuffer<float> buffer (1, 64);
         for (int i = 0; i < 64; ++i)
             buffer.setSample (0, i, c.input);

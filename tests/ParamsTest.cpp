@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <utility>
+
 namespace
 {
 struct Expected
@@ -32,6 +38,19 @@ const Expected layout[] = {
     { "arprate", "Arp Rate", "choice", 0, 5, 2 },         { "arpoct", "Arp Octaves", "int", 1, 4, 1 },
     { "arpgate", "Arp Gate", "float", 0.05f, 1, 0.7f },
 };
+
+// The number a text shows, in its parameter's plain unit; none for a choice's name or "On"/"Off".
+std::optional<double> shownValue (const juce::String& text)
+{
+    const std::pair<const char*, double> units[] = { { " %", 0.01 },    { " ms", 0.001 }, { " s", 1.0 },
+                                                     { " kHz", 1000.0 }, { " Hz", 1.0 },   { " dB", 1.0 } };
+    for (const auto& [unit, factor] : units)
+        if (text.endsWith (unit))
+            return text.dropLastCharacters ((int) std::strlen (unit)).getDoubleValue() * factor;
+    if (text.containsOnly ("-0123456789"))
+        return text.getDoubleValue();
+    return std::nullopt;
+}
 
 const char* kindOf (juce::AudioProcessorParameter* p)
 {
@@ -112,12 +131,30 @@ TEST (Params, ValueTextRules)
         EXPECT_EQ (c.rule (c.value, 0), c.text) << c.value;
 }
 
-TEST (Params, TypedTextIsClampedToTheRange)
+TEST (Params, EveryShownTextReadsBackToTheValueItShows)
 {
     NimboProcessor processor;
-    auto* drive = processor.apvts.getParameter ("drive");
-    drive->setValueNotifyingHost (drive->getValueForText ("50 %"));
-    EXPECT_FLOAT_EQ (processor.apvts.getRawParameterValue ("drive")->load(), 1.0f);
+    constexpr int steps = 20000;
+
+    for (auto* parameter : processor.getParameters())
+    {
+        auto& ranged = dynamic_cast<juce::RangedAudioParameter&> (*parameter);
+        for (int i = 0; i <= steps; ++i)
+        {
+            const auto proportion = (float) i / (float) steps;
+            const auto shown = parameter->getText (proportion, 128);
+
+            // Standing at the far end, a text read as no value would stay at the far end.
+            parameter->setValueNotifyingHost (proportion < 0.5f ? 1.0f : 0.0f);
+            const auto read = parameter->getValueForText (shown);
+
+            if (const auto value = shownValue (shown))
+                ASSERT_NEAR (ranged.convertFrom0to1 (read), *value, 1e-4 * std::max (1.0, std::abs (*value)))
+                    << ranged.getParameterID() << " \"" << shown << "\"";
+            else
+                ASSERT_EQ (parameter->getText (read, 128), shown) << ranged.getParameterID();
+        }
+    }
 }
 
 TEST (Params, LivePointersFollowTheHostAtOnce)

@@ -27,3 +27,23 @@ inline juce::Image blankImage (int width, int height, juce::Colour fill)
     g.fillAll (fill);
     return image;
 }
+
+// The same size, and every pixel within the tolerance in each channel: what a screen shows against what
+// a fresh paint would draw.
+inline testing::AssertionResult samePixels (const juce::Image& actual, const juce::Image& expected, int tolerance = 0)
+{
+    if (actual.getBounds() != expected.getBounds())
+        return testing::AssertionFailure() << "size " << actual.getBounds().toString().toStdString() << " against "
+                                           << expected.getBounds().toString().toStdString();
+
+    int differing = 0;
+    juce::Point<int> first;
+    for (int y = 0; y < actual.getHeight(); ++y)
+        for (int x = 0; x < actual.getWidth(); ++x)
+            if (! coloursMatch (actual.getPixelAt (x, y), expected.getPixelAt (x, y), tolerance) && differing++ == 0)
+                first = { x, y };
+
+    if (differing == 0)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << differing << " pixels differ, the first at " << first.toString().toStdString();
+}

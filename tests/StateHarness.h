@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HostStateBlocks.h"
 #include "NimboProcessor.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,19 @@ inline void setPlainValue (NimboProcessor& processor, const char* id, float valu
 {
     auto* p = processor.apvts.getParameter (id);
     p->setValueNotifyingHost (p->convertTo0to1 (value));
+}
+
+// The plug-in's own 31 values as a host would save them now.
+using HostStateBlocks::savedPlainValues;
+
+// The host's index of a parameter: hosts list them in the instrument's own order.
+inline int indexOf (const char* id)
+{
+    NimboProcessor reference;
+    for (int i = 0; i < 31; ++i)
+        if (parameter (reference, i).getParameterID() == id)
+            return i;
+    return -1;
 }
 
 inline juce::MemoryBlock saveState (juce::AudioProcessor& processor)

@@ -78,10 +78,10 @@ struct Host
         return spent;
     }
 
-    void holdChord()
+    void holdChord (int transpose = 0)
     {
         for (auto note : chord)
-            midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
+            midi.addEvent (juce::MidiMessage::noteOn (1, note + transpose, (juce::uint8) 100), 0);
     }
 
     RunningTransport transport;
@@ -100,6 +100,7 @@ struct Case
 {
     std::string name;
     std::function<void (Host&)> setUp; // parameters and the notes of the first block
+    std::function<void (Host&, int block)> play = [] (Host&, int) {}; // notes of the blocks that follow
 };
 
 Figures measure (const Case& c)
@@ -107,12 +108,16 @@ Figures measure (const Case& c)
     Host host;
     c.setUp (host);
     for (int i = 0; i < warmUpBlocks; ++i)
+    {
+        c.play (host, i);
         host.block();
+    }
 
     Figures figures;
     double total = 0.0;
     for (int i = 0; i < measuredBlocks; ++i)
     {
+        c.play (host, warmUpBlocks + i);
         const auto spent = host.block();
         total += spent;
         figures.worst = std::max (figures.worst, spent / blockSeconds);
@@ -152,6 +157,18 @@ std::vector<Case> steadyCases()
     std::vector<Case> cases {
         { "worst-case patch, 8 notes", [] (Host& h) { worstCasePatch (h, false); } },
         { "worst-case patch, 8 notes, arp", [] (Host& h) { worstCasePatch (h, true); } },
+        // A new chord every quarter second over a two-second release: each takes all eight voices
+        // from sounding notes, whose tails fade out in the block that steals them.
+        { "worst-case patch, chords stealing", [] (Host& h)
+          {
+              worstCasePatch (h, false);
+              h.set ("arel", 2.0f);
+          },
+          [] (Host& h, int block)
+          {
+              if (block % 47 == 0)
+                  h.holdChord ((block / 47) % 2 == 0 ? 0 : 2);
+          } },
     };
 
     NimboProcessor names;

@@ -68,7 +68,10 @@ void Arpeggiator::process (juce::MidiBuffer& midi, double bpm, bool playing, dou
     output.clear();
 
     if (! wasEnabled)
+    {
         endPassedThroughNotes();
+        gridStepTaken = false;
+    }
 
     wasEnabled = true;
 
@@ -82,6 +85,7 @@ void Arpeggiator::process (juce::MidiBuffer& midi, double bpm, bool playing, dou
     const auto tempo = bpm > 0.0 ? bpm : 120.0;
     const auto div = divBeats[rateIndex];
     const auto samplesPerStep = (60.0 / tempo) * div * sampleRate;
+    const auto beatsPerSample = (tempo / 60.0) / sampleRate;
 
     for (int s = 0; s < numSamples; ++s)
     {
@@ -92,9 +96,14 @@ void Arpeggiator::process (juce::MidiBuffer& midi, double bpm, bool playing, dou
             const auto p = ((double) s / sampleRate) * (tempo / 60.0) + ppqPosition;
             const auto g = (juce::int64) std::floor (p / div);
 
-            if (g != lastGridStep)
+            // Until its first grid step since being switched on, a step needs a grid line at this
+            // sample or since the one before: a start at position 0 plays at once, one inside a cell waits.
+            const auto reachedLine = p - (double) g * div < beatsPerSample;
+
+            if (gridStepTaken ? g != lastGridStep : reachedLine)
             {
                 lastGridStep = g;
+                gridStepTaken = true;
                 step = true;
             }
         }

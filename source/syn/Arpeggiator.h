@@ -52,6 +52,7 @@ private:
     int bounceDir = 1;
     double samplesToNextStep = 0.0;
     juce::int64 lastGridStep = 0;
+    bool gridStepTaken = false; // since it was last switched on
     juce::uint32 rngState = 0x9e3779b9;
 
     // Reused every block in place of a fresh copy of held and a fresh output buffer.

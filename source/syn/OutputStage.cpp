@@ -29,13 +29,18 @@ OutputStage::OutputStage()
     restAtBias();
 }
 
-void OutputStage::prepare (double sampleRate)
+void OutputStage::prepare (double sampleRate, float drive, float volumeDb)
 {
     driveSmoothed.reset (sampleRate, rampSeconds);
-    driveSmoothed.setCurrentAndTargetValue (driveSmoothed.getTargetValue());
+    driveSmoothed.setCurrentAndTargetValue (driveAmount (drive));
     volumeSmoothed.reset (sampleRate, rampSeconds);
-    volumeSmoothed.setCurrentAndTargetValue (volumeSmoothed.getTargetValue());
+    volumeSmoothed.setCurrentAndTargetValue (juce::Decibels::decibelsToGain (volumeDb));
     restAtBias();
+}
+
+float OutputStage::driveAmount (float drive) noexcept
+{
+    return 1.0f + 23.0f * ((drive * 100.0f) / 100.0f);
 }
 
 // Silence sits at the bias, so the memory starts there: the first silent sample then comes out 0,
@@ -53,7 +58,7 @@ void OutputStage::process (juce::AudioBuffer<float>& buffer, int numOutputChanne
 {
     const auto numSamples = buffer.getNumSamples();
 
-    driveSmoothed.setTargetValue (1.0f + 23.0f * ((drive * 100.0f) / 100.0f));
+    driveSmoothed.setTargetValue (driveAmount (drive));
     const auto restLevel = std::tanh (restDriven);
 
     // The channels draw on one drive ramp, one after the other.

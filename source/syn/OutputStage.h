@@ -14,13 +14,15 @@ public:
 
     OutputStage();
 
-    void prepare (double sampleRate);
+    // Both ramps start at rest on the settings of this moment, so a note at once plays at its level.
+    void prepare (double sampleRate, float drive, float volumeDb);
 
     // drive 0..1, volume in decibels. Every channel is driven; only the first numOutputChannels get
     // the volume.
     void process (juce::AudioBuffer<float>& buffer, int numOutputChannels, float drive, float volumeDb) noexcept;
 
 private:
+    static float driveAmount (float drive) noexcept;
     void restAtBias() noexcept;
 
     juce::SmoothedValue<float> driveSmoothed { 1.0f };

@@ -16,6 +16,9 @@ constexpr float dangerLevel = 0.92f; // display value of -4.8 dBFS
 constexpr float cornerSize = 3.0f;   // pixels
 constexpr int margin = 2;            // pixels around the bar area
 constexpr int captionHeight = 15;    // pixels
+// The renderer places edges in 1/256 of a pixel: a bar shorter than this draws nothing, so a fall that
+// moves only below it needs no repaint.
+constexpr float invisibleBarPixels = 1.0f / 1024.0f;
 
 float displayTarget (float peak)
 {
@@ -46,12 +49,23 @@ void MeterComponent::timerCallback()
     const auto peak = inRange ? levels->readings[index].load (std::memory_order_relaxed) : 0.0f;
     const auto target = displayTarget (peak);
 
+    const auto previous = displayed;
     if (displayed < target)
         displayed = target;
     else
         displayed += (target - displayed) * fallPerTick;
 
-    repaint();
+    // Silence costs no painting: the bar is drawn again only when it moves where it can be seen.
+    const auto visible = [this] (float value) { return value * barArea().getHeight() >= invisibleBarPixels; };
+    if (displayed != previous && (visible (displayed) || visible (previous)))
+        repaint();
+}
+
+juce::Rectangle<float> MeterComponent::barArea() const
+{
+    const auto hc = juce::jmin (getHeight(), captionHeight);
+    return { (float) margin, (float) margin, (float) juce::jmax (0, getWidth() - 2 * margin),
+             (float) juce::jmax (0, getHeight() - hc - 2 * margin) };
 }
 
 void MeterComponent::paint (juce::Graphics& g)
@@ -65,15 +79,12 @@ void MeterComponent::paint (juce::Graphics& g)
     g.setFont (monoFont (theme.smallSize));
     g.drawText (caption, 0, height - hc, width, hc, juce::Justification::centred, true);
 
-    const auto bw = (float) juce::jmax (0, width - 2 * margin);
-    const auto bh = (float) juce::jmax (0, height - hc - 2 * margin);
-
+    const auto bar = barArea();
     g.setColour (theme.track);
-    g.fillRoundedRectangle ((float) margin, (float) margin, bw, bh, cornerSize);
+    g.fillRoundedRectangle (bar, cornerSize);
 
-    const auto bottom = bh + (float) margin;
-    const auto top = bottom - displayed * bh;
+    const auto top = bar.getBottom() - displayed * bar.getHeight();
     g.setColour (displayed > dangerLevel ? theme.danger : theme.accent);
-    g.fillRoundedRectangle ((float) margin, top, bw, juce::jmax (0.0f, bottom - top), cornerSize);
+    g.fillRoundedRectangle (bar.getX(), top, bar.getWidth(), juce::jmax (0.0f, bar.getBottom() - top), cornerSize);
 }
 } // namespace lum::ui

@@ -21,6 +21,8 @@ public:
     float displayedValue() const noexcept { return displayed; }
 
 private:
+    juce::Rectangle<float> barArea() const;
+
     const MeterLevels* levels;
     int index;
     juce::String caption;

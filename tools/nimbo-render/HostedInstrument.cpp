@@ -47,7 +47,6 @@ HostedInstrument::HostedInstrument (const juce::File& bundle, double sampleRate,
         failPlugin (bundle, mono ? "does not offer a mono output" : "does not offer a stereo output");
 
     instance->setNonRealtime (true);
-    instance->prepareToPlay (sampleRate, blockSize);
 }
 
 juce::StringArray HostedInstrument::presetNames()

@@ -10,23 +10,6 @@ namespace Renderer
 namespace
 {
     constexpr double silenceToStopSeconds = 0.25; // after the notes, this much silence ends the render
-    constexpr double preRollSeconds = 0.05;       // unrecorded silence before the first note
-
-    // A DAW runs an instrument from the moment it is loaded, so preset and parameter changes have
-    // settled (the output stage glides to its level over 20 ms) before playback starts. Doing the same
-    // keeps that glide out of the recording.
-    void preRoll (juce::AudioPluginInstance& plugin, TransportPlayHead& playHead, int numChannels, int blockSize,
-                  double sampleRate)
-    {
-        juce::AudioBuffer<float> block (numChannels, blockSize);
-        juce::MidiBuffer noMidi;
-        playHead.moveTo (0);
-        for (int done = 0; done < preRollSeconds * sampleRate; done += blockSize)
-        {
-            block.clear();
-            plugin.processBlock (block, noMidi);
-        }
-    }
 
     // The plan's events at sample positions; note-offs first at equal positions, so a note repeated
     // back to back is released before it starts again.
@@ -67,13 +50,13 @@ Result render (HostedInstrument& instrument, const NotePlan& plan, double sample
 
     TransportPlayHead playHead (plan.tempo, sampleRate, playing);
     plugin.setPlayHead (&playHead);
+    // Once its sound is set, as a host starts a loaded project: the first note plays at that sound's level.
+    plugin.prepareToPlay (sampleRate, blockSize);
 
     Result result;
     result.sampleRate = sampleRate;
     result.audio.setSize (instrument.numChannels(), (int) total);
     result.audio.clear();
-
-    preRoll (plugin, playHead, instrument.numChannels(), blockSize, sampleRate);
 
     juce::AudioBuffer<float> block (instrument.numChannels(), blockSize);
     juce::MidiBuffer midi;

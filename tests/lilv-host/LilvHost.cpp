@@ -1,0 +1,237 @@
+#include "LilvHost.h"
+
+#include <lv2/buf-size/buf-size.h>
+#include <lv2/midi/midi.h>
+#include <lv2/patch/patch.h>
+#include <lv2/time/time.h>
+
+#include <algorithm>
+
+namespace
+{
+constexpr size_t eventBufferWords = 8192; // 64 KiB, far more than a block's events
+} // namespace
+
+LilvHost::LilvHost (const std::string& bundlePath, const std::string& pluginUri, double sampleRate, int maxBlockSize)
+    : maxBlockLength (maxBlockSize), uri (pluginUri)
+{
+    const auto intType = map (LV2_ATOM__Int);
+    options = { { LV2_OPTIONS_INSTANCE, 0, map (LV2_BUF_SIZE__minBlockLength), sizeof (int32_t), intType, &maxBlockLength },
+                { LV2_OPTIONS_INSTANCE, 0, map (LV2_BUF_SIZE__maxBlockLength), sizeof (int32_t), intType, &maxBlockLength },
+                { LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr } };
+    features = { { LV2_URID__map, &mapFeatureData },
+                 { LV2_OPTIONS__options, options.data() },
+                 { LV2_BUF_SIZE__boundedBlockLength, nullptr } };
+    for (auto& feature : features)
+        featureList.push_back (&feature);
+    featureList.push_back (nullptr);
+
+    // Only the build's bundle and the LV2 vocabulary: an installed copy of the plug-in cannot stand in.
+    world = lilv_world_new();
+    lilv_world_load_specifications (world);
+    lilv_world_load_plugin_classes (world);
+    auto* bundleNode = lilv_new_file_uri (world, nullptr, (bundlePath + "/").c_str());
+    lilv_world_load_bundle (world, bundleNode);
+    lilv_node_free (bundleNode);
+
+    auto* uriNode = lilv_new_uri (world, uri.c_str());
+    plugin = lilv_plugins_get_by_uri (lilv_world_get_all_plugins (world), uriNode);
+    lilv_node_free (uriNode);
+    if (plugin == nullptr)
+        return;
+
+    instance = lilv_plugin_instantiate (plugin, sampleRate, featureList.data());
+    if (instance == nullptr)
+        return;
+
+    lv2_atom_forge_init (&forge, &mapFeatureData);
+    connectPorts();
+    lilv_instance_activate (instance);
+}
+
+LilvHost::~LilvHost()
+{
+    if (instance != nullptr)
+    {
+        lilv_instance_deactivate (instance);
+        lilv_instance_free (instance);
+    }
+    lilv_world_free (world);
+}
+
+LV2_URID LilvHost::map (const char* uriToMap)
+{
+    return urids.try_emplace (uriToMap, (LV2_URID) urids.size() + 1).first->second;
+}
+
+// Every port is connected: audio and control ports to buffers of their own (controls at their
+// defaults), the two atom ports to the event buffers.
+void LilvHost::connectPorts()
+{
+    const auto node = [this] (const char* nodeUri) { return lilv_new_uri (world, nodeUri); };
+    auto* audioClass = node (LV2_CORE__AudioPort);
+    auto* controlClass = node (LV2_CORE__ControlPort);
+    auto* atomClass = node (LV2_ATOM__AtomPort);
+    auto* inputClass = node (LV2_CORE__InputPort);
+
+    const auto numPorts = lilv_plugin_get_num_ports (plugin);
+    portBuffers.resize (numPorts);
+    audioOutputs.reserve (numPorts); // the buffers stay where the plug-in was told they are
+    inputEvents.assign (eventBufferWords, 0);
+    outputEvents.assign (eventBufferWords, 0);
+
+    for (uint32_t index = 0; index < numPorts; ++index)
+    {
+        const auto* port = lilv_plugin_get_port_by_index (plugin, index);
+        const auto isInput = lilv_port_is_a (plugin, port, inputClass);
+        void* data = nullptr;
+
+        if (lilv_port_is_a (plugin, port, audioClass))
+        {
+            auto& buffer = isInput ? portBuffers[index] : audioOutputs.emplace_back();
+            buffer.assign ((size_t) maxBlockLength, 0.0f);
+            data = buffer.data();
+        }
+        else if (lilv_port_is_a (plugin, port, controlClass))
+        {
+            LilvNode* defaultValue = nullptr;
+            lilv_port_get_range (plugin, port, &defaultValue, nullptr, nullptr);
+            portBuffers[index] = { defaultValue != nullptr ? lilv_node_as_float (defaultValue) : 0.0f };
+            lilv_node_free (defaultValue);
+            data = portBuffers[index].data();
+        }
+        else if (lilv_port_is_a (plugin, port, atomClass))
+        {
+            data = isInput ? inputEvents.data() : outputEvents.data();
+        }
+        lilv_instance_connect_port (instance, index, data);
+    }
+
+    for (auto* n : { audioClass, controlClass, atomClass, inputClass })
+        lilv_node_free (n);
+}
+
+void LilvHost::setParameter (const std::string& id, float plainValue)
+{
+    pendingParameters.emplace_back (id, plainValue);
+}
+
+void LilvHost::sendPosition (const Position& position)
+{
+    pendingPosition = position;
+}
+
+// The pending parameter changes and position at the block's first sample, then the MIDI events.
+void LilvHost::writeEvents (const std::vector<MidiEvent>& midi)
+{
+    lv2_atom_forge_set_buffer (&forge, reinterpret_cast<uint8_t*> (inputEvents.data()), inputEvents.size() * sizeof (uint64_t));
+    LV2_Atom_Forge_Frame sequence;
+    lv2_atom_forge_sequence_head (&forge, &sequence, 0);
+
+    for (const auto& [id, value] : pendingParameters)
+    {
+        LV2_Atom_Forge_Frame object;
+        lv2_atom_forge_frame_time (&forge, 0);
+        lv2_atom_forge_object (&forge, &object, 0, map (LV2_PATCH__Set));
+        lv2_atom_forge_key (&forge, map (LV2_PATCH__property));
+        lv2_atom_forge_urid (&forge, map (parameterUri (id).c_str()));
+        lv2_atom_forge_key (&forge, map (LV2_PATCH__value));
+        lv2_atom_forge_float (&forge, value);
+        lv2_atom_forge_pop (&forge, &object);
+    }
+    pendingParameters.clear();
+
+    if (pendingPosition.has_value())
+        writePosition (*pendingPosition);
+    pendingPosition.reset();
+
+    for (const auto& event : midi)
+    {
+        lv2_atom_forge_frame_time (&forge, event.offset);
+        lv2_atom_forge_atom (&forge, (uint32_t) event.bytes.size(), map (LV2_MIDI__MidiEvent));
+        lv2_atom_forge_write (&forge, event.bytes.data(), (uint32_t) event.bytes.size());
+    }
+    lv2_atom_forge_pop (&forge, &sequence);
+}
+
+// The keys in Ardour's order and with its atom types.
+void LilvHost::writePosition (const Position& p)
+{
+    LV2_Atom_Forge_Frame object;
+    lv2_atom_forge_frame_time (&forge, 0);
+    lv2_atom_forge_object (&forge, &object, 0, map (LV2_TIME__Position));
+    lv2_atom_forge_key (&forge, map (LV2_TIME__frame));
+    lv2_atom_forge_long (&forge, p.frame);
+    lv2_atom_forge_key (&forge, map (LV2_TIME__speed));
+    lv2_atom_forge_float (&forge, p.speed);
+    lv2_atom_forge_key (&forge, map (LV2_TIME__barBeat));
+    lv2_atom_forge_float (&forge, p.barBeat);
+    lv2_atom_forge_key (&forge, map (LV2_TIME__bar));
+    lv2_atom_forge_long (&forge, p.bar);
+    lv2_atom_forge_key (&forge, map (LV2_TIME__beatUnit));
+    lv2_atom_forge_int (&forge, p.beatUnit);
+    lv2_atom_forge_key (&forge, map (LV2_TIME__beatsPerBar));
+    lv2_atom_forge_float (&forge, p.beatsPerBar);
+    lv2_atom_forge_key (&forge, map (LV2_TIME__beatsPerMinute));
+    lv2_atom_forge_float (&forge, p.beatsPerMinute);
+    if (p.beat.has_value())
+    {
+        lv2_atom_forge_key (&forge, map (LV2_TIME__beat));
+        lv2_atom_forge_double (&forge, *p.beat);
+    }
+    lv2_atom_forge_pop (&forge, &object);
+}
+
+const std::vector<std::vector<float>>& LilvHost::process (uint32_t numSamples, const std::vector<MidiEvent>& midi)
+{
+    writeEvents (midi);
+
+    // The output port is handed over as an empty chunk of its whole capacity, for the plug-in to fill.
+    auto* output = reinterpret_cast<LV2_Atom*> (outputEvents.data());
+    output->type = map (LV2_ATOM__Chunk);
+    output->size = (uint32_t) (outputEvents.size() * sizeof (uint64_t) - sizeof (LV2_Atom));
+
+    lilv_instance_run (instance, numSamples);
+
+    blockOutput.resize (audioOutputs.size());
+    for (size_t channel = 0; channel < audioOutputs.size(); ++channel)
+        blockOutput[channel].assign (audioOutputs[channel].begin(), audioOutputs[channel].begin() + numSamples);
+    return blockOutput;
+}
+
+std::vector<LilvHost::ScalePoint> LilvHost::scalePoints (const std::string& id) const
+{
+    auto* parameter = lilv_new_uri (world, parameterUri (id).c_str());
+    auto* scalePoint = lilv_new_uri (world, LV2_CORE__scalePoint);
+    auto* label = lilv_new_uri (world, LILV_NS_RDFS "label");
+    auto* value = lilv_new_uri (world, LILV_NS_RDF "value");
+
+    std::vector<ScalePoint> points;
+    auto* found = lilv_world_find_nodes (world, parameter, scalePoint, nullptr);
+    LILV_FOREACH (nodes, i, found)
+    {
+        const auto* point = lilv_nodes_get (found, i);
+        auto* pointLabel = lilv_world_get (world, point, label, nullptr);
+        auto* pointValue = lilv_world_get (world, point, value, nullptr);
+        if (pointLabel != nullptr && pointValue != nullptr)
+            points.push_back ({ lilv_node_as_string (pointLabel), lilv_node_as_float (pointValue) });
+        lilv_node_free (pointLabel);
+        lilv_node_free (pointValue);
+    }
+
+    lilv_nodes_free (found);
+    for (auto* n : { parameter, scalePoint, label, value })
+        lilv_node_free (n);
+    return points;
+}
+
+bool LilvHost::isInteger (const std::string& id) const
+{
+    auto* parameter = lilv_new_uri (world, parameterUri (id).c_str());
+    auto* portProperty = lilv_new_uri (world, LV2_CORE__portProperty);
+    auto* integer = lilv_new_uri (world, LV2_CORE__integer);
+    const auto result = lilv_world_ask (world, parameter, portProperty, integer);
+    for (auto* n : { parameter, portProperty, integer })
+        lilv_node_free (n);
+    return result;
+}
