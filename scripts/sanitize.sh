@@ -2,8 +2,9 @@
 # The tests under the sanitizers, each configuration in its own build directory (ccache keeps rebuilds
 # short). The test target brings the bundles with it, so the host-level tests load sanitized bundles and
 # run the framework's wrappers under the sanitizer too.
-#  - AddressSanitizer with UndefinedBehaviorSanitizer: every test, then a minute of state fuzzing (the
-#    same build carries the fuzzer's coverage instrumentation).
+#  - AddressSanitizer with UndefinedBehaviorSanitizer: every test, then a minute of state fuzzing shared
+#    between the instrument's reader (this build carries the fuzzer's coverage instrumentation) and the
+#    bundles and app of the normal build (scripts/fuzz.sh).
 #  - ThreadSanitizer: the concurrency test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,7 +29,7 @@ scripts/in-display.sh build-asan/tests/nimbo_tests --gtest_filter='-*DeathTest*:
 # real-window tests run without leak detection.
 ASAN_OPTIONS=detect_leaks=0 scripts/in-display.sh build-asan/tests/nimbo_tests --gtest_filter='*Window.*'
 
-scripts/fuzz.sh build-asan
+scripts/fuzz.sh 60
 
 configure build-tsan "-fsanitize=thread"
 cmake --build build-tsan --target nimbo_tests

@@ -1,6 +1,7 @@
 #include "NimboEditor.h"
 
 #include "LabeledCombo.h"
+#include "MenuChoice.h"
 #include "ParamTable.h"
 #include "Presets.h"
 #include "ui/LabeledKnob.h"
@@ -47,7 +48,19 @@ NimboEditor::NimboEditor (NimboProcessor& p)
 
     const auto& presets = Presets::getFactoryPresets();
     for (size_t i = 0; i < presets.size(); ++i)
-        presetBox.addItem (presets[i].name, (int) i + 1);
+    {
+        // The box ignores the shown item chosen again; its menu item reloads that preset, so one click
+        // undoes the tweaks made since.
+        const auto id = (int) i + 1;
+        juce::PopupMenu::Item item (presets[i].name);
+        item.setID (id);
+        item.customCallback = new MenuChoice ([this, id]
+        {
+            if (presetBox.getSelectedId() == id)
+                processorRef.setCurrentProgram (id - 1);
+        });
+        presetBox.getRootMenu()->addItem (std::move (item));
+    }
 
     // Selected silently and before the callback exists, so opening the window never loads a program.
     presetBox.setSelectedId (processorRef.getCurrentProgram() + 1, juce::dontSendNotification);

@@ -19,6 +19,10 @@ NimboProcessor::NimboProcessor()
         synth.addVoice (new NimboVoice (synth.patch));
     synth.setNoteStealingEnabled (true);
 
+    // A fresh instance reports program 0 to the host and the editor, so it plays it too. The
+    // parameters' defaults stay what a reset gives; saved states hold every value and restore as before.
+    setCurrentProgram (0);
+
     // The bank takes milliseconds to build: do it here, not inside the first note on the audio thread.
     lum::syn::WavetableSet::instance();
 }

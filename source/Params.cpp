@@ -13,30 +13,31 @@ namespace
     // Truncation, never rounding: 0.999 reads "99 %", as the knob has not reached the top yet. A value
     // that misses an integer only in a float's last bits counts as that integer: a host's 0 to 1 mapping
     // turns 0.8 into 0.79999995, which must still read "80 %".
-    juce::String truncatedInteger (float value)
+    int truncatedInteger (float value)
     {
         const auto nearest = std::round (value);
         const auto ulp = std::nextafter (std::abs (value), std::numeric_limits<float>::infinity()) - std::abs (value);
-        return juce::String (static_cast<int> (std::abs (value - nearest) <= 4.0f * ulp ? nearest : value));
+        return static_cast<int> (std::abs (value - nearest) <= 4.0f * ulp ? nearest : value);
     }
 } // namespace
 
 juce::String percentText (float value, int)
 {
-    return truncatedInteger (value * 100.0f) + " %";
+    return juce::String (truncatedInteger (value * 100.0f)) + " %";
 }
 
 juce::String timeText (float value, int)
 {
-    if (value < 1.0f)
-        return truncatedInteger (value * 1000.0f) + " ms";
+    // The unit is chosen after that rounding: a value a few float steps below a second reads "1.00 s".
+    if (const auto milliseconds = truncatedInteger (juce::jmin (value, 1.0f) * 1000.0f); milliseconds < 1000)
+        return juce::String (milliseconds) + " ms";
     return juce::String (value, 2) + " s";
 }
 
 juce::String cutoffText (float value, int)
 {
-    if (value < 1000.0f)
-        return truncatedInteger (value) + " Hz";
+    if (const auto hertz = truncatedInteger (juce::jmin (value, 1000.0f)); hertz < 1000)
+        return juce::String (hertz) + " Hz";
     return juce::String (value / 1000.0f, 2) + " kHz";
 }
 

@@ -46,6 +46,15 @@ struct Editor : testing::Test
     juce::ComboBox& choiceBox (int index) { return *findChild<juce::ComboBox> (child (index)); }
     juce::ComboBox& presetBox() { return dynamic_cast<juce::ComboBox&> (child (presetBoxIndex)); }
 
+    // What the pop-up menu does when the user picks an item: it tells the item, then sets the box.
+    void choosePreset (int id)
+    {
+        for (juce::PopupMenu::MenuItemIterator item (*presetBox().getRootMenu()); item.next();)
+            if (item.getItem().itemID == id && item.getItem().customCallback != nullptr)
+                item.getItem().customCallback->menuItemTriggered();
+        presetBox().setSelectedId (id);
+    }
+
     juce::Image render()
     {
         return editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
@@ -223,7 +232,7 @@ TEST_F (Editor, ChoosingTheThirdPresetLoadsItOnceAndTheKnobsFollow)
     open();
     pumpMessages();
 
-    presetBox().setSelectedId (3); // what the pop-up menu does when the user picks the third item
+    choosePreset (3);
     pumpMessages();
 
     EXPECT_EQ (processor.programSelections, 1);
@@ -243,6 +252,22 @@ TEST_F (Editor, ChoosingTheThirdPresetLoadsItOnceAndTheKnobsFollow)
         else
             EXPECT_NEAR (knobSlider (index).getValue(), shown, std::abs (shown) * 1e-3 + 1e-3);
     }
+}
+
+TEST_F (Editor, ChoosingTheShownPresetAgainReloadsIt)
+{
+    processor.setCurrentProgram (3);
+    open();
+    pumpMessages();
+    setFromHost (processor, "cutoff", 345.0f);
+    processor.programSelections = 0;
+
+    choosePreset (4);
+    pumpMessages();
+
+    EXPECT_EQ (processor.programSelections, 1);
+    EXPECT_EQ (presetBox().getSelectedId(), 4);
+    EXPECT_NEAR (plainValue (processor, "cutoff"), 600.0f, 0.5f);
 }
 
 TEST_F (Editor, ClearingThePresetBoxLoadsNothing)

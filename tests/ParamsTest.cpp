@@ -1,5 +1,6 @@
 #include "NimboProcessor.h"
 #include "Params.h"
+#include "Presets.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +82,12 @@ TEST (Params, LayoutHasTheThirtyOneParametersInOrder)
         EXPECT_FLOAT_EQ (p->getNormalisableRange().start, e.minimum) << e.id;
         EXPECT_FLOAT_EQ (p->getNormalisableRange().end, e.maximum) << e.id;
         EXPECT_FLOAT_EQ (p->convertFrom0to1 (p->getDefaultValue()), e.defaultValue) << e.id;
-        EXPECT_FLOAT_EQ (processor.apvts.getRawParameterValue (e.id)->load(), e.defaultValue) << e.id;
+        // A fresh instance plays program 0 on top of the defaults.
+        auto live = e.defaultValue;
+        for (const auto& [id, value] : Presets::getFactoryPresets()[0].values)
+            if (id == e.id)
+                live = p->convertFrom0to1 (p->convertTo0to1 (value));
+        EXPECT_FLOAT_EQ (processor.apvts.getRawParameterValue (e.id)->load(), live) << e.id;
     }
 }
 
@@ -117,6 +123,7 @@ TEST (Params, ValueTextRules)
         { Params::timeText, 0.001f, "1 ms" },
         { Params::timeText, 0.35f, "350 ms" },      { Params::timeText, 0.9995f, "999 ms" },
         { Params::timeText, 1.0f, "1.00 s" },       { Params::timeText, 8.0f, "8.00 s" },
+        { Params::timeText, 0.99999994f, "1.00 s" }, { Params::cutoffText, 999.999756f, "1.00 kHz" },
         { Params::cutoffText, 20.0f, "20 Hz" },     { Params::cutoffText, 999.99f, "999 Hz" },
         { Params::cutoffText, 1000.0f, "1.00 kHz" }, { Params::cutoffText, 9000.0f, "9.00 kHz" },
         { Params::cutoffText, 20000.0f, "20.00 kHz" }, { Params::lfoRateText, 0.02f, "0.02 Hz" },

@@ -17,6 +17,23 @@ TEST (Programs, NamesAndCount)
     EXPECT_EQ (processor.getProgramName (0), "Nimbo Lead");
 }
 
+TEST (Programs, FreshInstancePlaysProgramZeroOnTheDefaults)
+{
+    NimboProcessor expected;
+    setToDefaults (expected);
+    expected.setCurrentProgram (0);
+
+    NimboProcessor fresh;
+    EXPECT_EQ (fresh.getCurrentProgram(), 0);
+    EXPECT_EQ (plainValues (fresh), plainValues (expected));
+    EXPECT_FLOAT_EQ (plainValue (fresh, "morph1"), 0.7f);
+    EXPECT_FLOAT_EQ (plainValue (fresh, "cutoff"), 9000.0f);
+
+    // A reset still gives the parameters' own defaults.
+    auto* morph = fresh.apvts.getParameter ("morph1");
+    EXPECT_FLOAT_EQ (morph->convertFrom0to1 (morph->getDefaultValue()), 0.66f);
+}
+
 TEST (Programs, SelectingSetsOnlyWhatThePresetLists)
 {
     NimboProcessor processor;

@@ -77,8 +77,9 @@ TEST (State, SavingReplacesWhatTheBlockHeld)
     EXPECT_LT (block.getSize(), 5000u);
 }
 
-// The first format's block never changes; this build writes it with only the version mark added.
-TEST (State, FreshInstanceSavesTheCommittedBytesMarkedWithTheFormat)
+// The first format's block never changes: this build writes it, at the parameters' defaults, with only the
+// version mark added.
+TEST (State, InstanceAtTheDefaultsSavesTheCommittedBytesMarkedWithTheFormat)
 {
     juce::MemoryBlock golden;
     ASSERT_TRUE (fixture ("default-state.bin").loadFileAsData (golden)) << fixture ("default-state.bin").getFullPathName();
@@ -87,6 +88,7 @@ TEST (State, FreshInstanceSavesTheCommittedBytesMarkedWithTheFormat)
     marked.setProperty (StateFormat::versionProperty, 1, nullptr);
 
     NimboProcessor processor;
+    setToDefaults (processor);
     EXPECT_EQ (saveState (processor), toBlock (marked)) << "the saved format changed; old projects may no longer load";
 }
 
@@ -96,6 +98,7 @@ TEST (State, CommittedBytesRestoreTheDefaults)
     ASSERT_TRUE (fixture ("default-state.bin").loadFileAsData (golden));
 
     NimboProcessor processor;
+    setToDefaults (processor);
     const auto defaults = plainValues (processor);
     moveEveryParameter (processor);
     ASSERT_NE (plainValues (processor), defaults);
@@ -188,6 +191,7 @@ TEST (State, NegativeSizeOrNoDataIsIgnored)
 TEST (State, ValuesThatAreNotNumbersRestoreTheDefaults)
 {
     NimboProcessor processor;
+    setToDefaults (processor);
     const auto defaults = plainValues (processor);
     moveEveryParameter (processor);
 
