@@ -12,8 +12,9 @@
 #include <vector>
 
 // The plug-in window: title header with meter and preset box, a grid of one control per parameter,
-// a band of pictures of the sound, and an on-screen keyboard. Fixed at 900 x 660. Nothing repaints on a clock: each control, the meter
-// and the keyboard repaint themselves when what they show changes.
+// a band of pictures of the sound, and an on-screen keyboard. Fixed at 900 x 660. Nothing repaints on
+// a clock: each control, the meter, the pictures and the keyboard repaint themselves when what they
+// show changes.
 class NimboEditor : public juce::AudioProcessorEditor
 {
 public:
