@@ -18,6 +18,7 @@ constexpr int keyboardHeight = 74;  // pixels
 constexpr int gridGap = 6;          // pixels between header and grid
 constexpr int cellWidth = 86;       // pixels
 constexpr int cellHeight = 90;      // pixels
+constexpr int bandGap = 4;          // pixels above and below the band of pictures
 } // namespace
 
 NimboEditor::NimboEditor (NimboProcessor& p)
@@ -25,10 +26,9 @@ NimboEditor::NimboEditor (NimboProcessor& p)
       processorRef (p),
       presetBox (juce::String()),
       meter (p.meterLevels, 1, "OUT"),
-      keyboard (p.keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard)
+      keyboard (p.keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard),
+      band (p, p.apvts, p.scopeFeed)
 {
-    setLookAndFeel (&lnf);
-
     // The grid in the parameters' order; only the choice parameters get choice boxes.
     for (const auto& spec : Params::table())
     {
@@ -76,6 +76,10 @@ NimboEditor::NimboEditor (NimboProcessor& p)
     keyboard.setKeyWidth (20.0f);
     keyboard.setLowestVisibleKey (36);
     addAndMakeVisible (keyboard);
+    addAndMakeVisible (band);
+
+    // After the children exist, so the knobs' value boxes are made again in the theme's colours.
+    setLookAndFeel (&lnf);
 
     // Last, so the first layout finds every child in place.
     setSize (900, 660);
@@ -106,6 +110,10 @@ void NimboEditor::resized()
         const auto row = (int) i / columns;
         controls[i]->setBounds (area.getX() + cellWidth * column, area.getY() + cellHeight * row, cellWidth, cellHeight);
     }
+
+    // The band fills what the grid leaves above the keyboard.
+    const auto rows = ((int) controls.size() + columns - 1) / columns;
+    band.setBounds (area.withTrimmedTop (cellHeight * rows + bandGap).withTrimmedBottom (bandGap));
 }
 
 // Fill, glow and titles never change: the controls' repaints copy them from the cache.

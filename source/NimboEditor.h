@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DisplayBand.h"
 #include "NimboProcessor.h"
 #include "ui/LumLookAndFeel.h"
 #include "ui/MeterComponent.h"
@@ -11,8 +12,9 @@
 #include <vector>
 
 // The plug-in window: title header with meter and preset box, a grid of one control per parameter,
-// and an on-screen keyboard. Fixed at 900 x 660. Nothing repaints on a clock: each control, the meter
-// and the keyboard repaint themselves when what they show changes.
+// a band of pictures of the sound, and an on-screen keyboard. Fixed at 900 x 660. Nothing repaints on
+// a clock: each control, the meter, the pictures and the keyboard repaint themselves when what they
+// show changes.
 class NimboEditor : public juce::AudioProcessorEditor
 {
 public:
@@ -32,6 +34,7 @@ private:
     juce::ComboBox presetBox;
     lum::ui::MeterComponent meter;
     juce::MidiKeyboardComponent keyboard;
+    DisplayBand band;
     lum::ui::PaintCache background;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NimboEditor)

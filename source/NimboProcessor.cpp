@@ -59,6 +59,7 @@ void NimboProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     outputStage.process (buffer, getTotalNumOutputChannels(), values[Params::drive], values[Params::volume]);
 
     meterLevels.readings[1].store (buffer.getMagnitude (0, numSamples), std::memory_order_relaxed);
+    scopeFeed.push (buffer, numSamples);
 }
 
 // Without a play head, a position or a tempo, the arpeggiator runs free at 120 BPM.

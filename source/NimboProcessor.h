@@ -3,6 +3,7 @@
 #include "MeterLevels.h"
 #include "NimboSynthesiser.h"
 #include "ParamValues.h"
+#include "ScopeFeed.h"
 #include "syn/Arpeggiator.h"
 #include "syn/OutputStage.h"
 
@@ -45,10 +46,11 @@ public:
     // Voices still sounding or releasing; 0 once every note has ended.
     int countActiveVoices() const;
 
-    // Shared with the editor: its controls, its on-screen keyboard and its meter.
+    // Shared with the editor: its controls, its on-screen keyboard, its meter and its scope.
     juce::AudioProcessorValueTreeState apvts;
     juce::MidiKeyboardState keyboardState;
     MeterLevels meterLevels;
+    ScopeFeed scopeFeed;
 
 private:
     struct Transport

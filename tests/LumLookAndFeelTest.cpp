@@ -217,14 +217,17 @@ TEST (LumLookAndFeel, PaintsASliderWithTheFrameworksDefaultRotaryAngles)
     slider.setLookAndFeel (nullptr);
 }
 
-TEST (LumLookAndFeel, SetsTheFourteenColourSlotsFromTheTheme)
+TEST (LumLookAndFeel, SetsTheEighteenColourSlotsFromTheTheme)
 {
     const lum::ui::LumLookAndFeel lookAndFeel;
     struct Case { int id; juce::uint32 argb; };
     const Case cases[] = {
         { juce::ResizableWindow::backgroundColourId, 0xff0c0c0e },
         { juce::Slider::textBoxTextColourId, 0xffeceae6 },
-        { juce::Slider::textBoxOutlineColourId, 0x00000000 },
+        { juce::Slider::textBoxOutlineColourId, 0xff4a4239 },
+        { juce::Slider::textBoxHighlightColourId, 0x40e8b24c },
+        { juce::TextEditor::focusedOutlineColourId, 0xffe8b24c },
+        { juce::CaretComponent::caretColourId, 0xffe8b24c },
         { juce::Label::textColourId, 0xffeceae6 },
         { juce::ComboBox::backgroundColourId, 0xff0c0c0e },
         { juce::ComboBox::textColourId, 0xffeceae6 },

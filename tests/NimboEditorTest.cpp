@@ -6,6 +6,7 @@
 #include "ui/LabeledKnob.h"
 #include "ui/LumLookAndFeel.h"
 #include "ui/MeterComponent.h"
+#include "ui/ScopeView.h"
 #include "ui/Theme.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -25,6 +26,7 @@ bool isChoice (int index)
 }
 constexpr int meterIndex = 32;
 constexpr int keyboardIndex = 33;
+constexpr int bandIndex = 34;
 
 int indexOf (const juce::String& paramId)
 {
@@ -62,10 +64,10 @@ struct Editor : testing::Test
 };
 } // namespace
 
-TEST_F (Editor, HoldsOneCaptionedControlPerParameterThenPresetBoxMeterAndKeyboard)
+TEST_F (Editor, HoldsOneCaptionedControlPerParameterThenPresetBoxMeterKeyboardAndBand)
 {
     open();
-    ASSERT_EQ (editor->getNumChildComponents(), 34);
+    ASSERT_EQ (editor->getNumChildComponents(), 35);
     EXPECT_EQ (processor.getParameters().size(), numControls);
 
     for (int i = 0; i < numControls; ++i)
@@ -90,6 +92,7 @@ TEST_F (Editor, HoldsOneCaptionedControlPerParameterThenPresetBoxMeterAndKeyboar
     EXPECT_EQ (keyboard->getLowestVisibleKey(), 36);
     EXPECT_EQ (keyboard->getKeyWidth(), 20.0f);
     EXPECT_EQ (keyboard->getOrientation(), juce::MidiKeyboardComponent::horizontalKeyboard);
+    EXPECT_NE (dynamic_cast<DisplayBand*> (&child (bandIndex)), nullptr);
 
     EXPECT_NE (dynamic_cast<lum::ui::LumLookAndFeel*> (&editor->getLookAndFeel()), nullptr);
     EXPECT_EQ (editor->getWidth(), 900);
@@ -145,6 +148,9 @@ TEST_F (Editor, GridRowsBreakAfterTenControlsAtTheFixedSize)
     for (int i = 0; i < 30; ++i)
         EXPECT_LT (child (i).getY(), 350) << "A.GATE shares its row with " << grid[(size_t) i].id;
     EXPECT_EQ (child (9).getRight(), 878);
+
+    // The band fills the width between A.GATE's row (ending at 440) and the keyboard (starting at 574).
+    EXPECT_EQ (child (bandIndex).getBounds(), juce::Rectangle<int> (18, 444, 864, 120));
 }
 
 TEST_F (Editor, ControlsAndParametersFollowEachOther)
@@ -281,7 +287,21 @@ TEST_F (Editor, ClearingThePresetBoxLoadsNothing)
 TEST_F (Editor, PaintsBackgroundGlowTitleAndAmberKnobArcs)
 {
     const auto& theme = lum::ui::mutableTheme();
+    // A held note, so the picture shows the band's scope as a person playing would see it.
+    processor.prepareToPlay (48000.0, 256);
     open();
+    processor.keyboardState.noteOn (1, 57, 0.8f);
+    juce::AudioBuffer<float> audio (2, 256);
+    juce::MidiBuffer midi;
+    for (int block = 0; block < 60; ++block)
+    {
+        processor.processBlock (audio, midi);
+        midi.clear();
+        if (block % 8 == 7)
+            pumpMessages (40);
+    }
+    pumpMessages (100);
+    ASSERT_FALSE (findChild<lum::ui::ScopeView> (child (bandIndex))->isFlat());
     const auto image = render();
     ASSERT_EQ (image.getWidth(), 900);
     ASSERT_EQ (image.getHeight(), 660);

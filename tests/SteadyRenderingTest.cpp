@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 namespace
@@ -114,6 +115,10 @@ TEST (SteadyRendering, AllocatesNothing)
     for (int b = 0; b < numBlocks; ++b)
         session.playBlock (b, warmUp[(size_t) b]);
 
+    // With an editor open: the scope listens and drains what the blocks hand it.
+    session.processor.scopeFeed.open();
+    std::array<float, ScopeFeed::capacity> scopeSamples {};
+
     auto steady = session.scriptMidi();
     float loudest = 0.0f;
     std::size_t allocations = 0;
@@ -123,6 +128,8 @@ TEST (SteadyRendering, AllocatesNothing)
         {
             session.playBlock (b, steady[(size_t) b]);
             loudest = std::max (loudest, session.audio.getMagnitude (0, blockSize));
+            if (b % 8 == 0)
+                session.processor.scopeFeed.pull (scopeSamples.data(), (int) scopeSamples.size());
         }
         allocations = counter.count();
     }

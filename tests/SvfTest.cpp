@@ -75,7 +75,7 @@ TEST (Svf, DcPassesTheLowPassOnlyAtUnity)
 }
 
 // Every output follows the analogue prototype, whose gain at the cutoff is Q: 0.5 without resonance
-// (k = 2), 24.5 at full resonance (k about 0.0408).
+// (k = 2), 24.5 at full resonance (k about 0.0408); so does the gain the filter reports for drawing.
 TEST (Svf, ResponseFollowsTheAnaloguePrototype)
 {
     constexpr double rate = 44100.0, cutoff = 1000.0;
@@ -87,8 +87,12 @@ TEST (Svf, ResponseFollowsTheAnaloguePrototype)
             {
                 const auto filter = makeFilter (rate, (float) cutoff, damping);
                 const auto expected = prototypeGain (mode, hz, cutoff, damping, rate);
-                EXPECT_NEAR (sineGain (filter, mode, hz, window), expected, 0.005 * expected)
+                const auto measured = sineGain (filter, mode, hz, window);
+                EXPECT_NEAR (measured, expected, 0.005 * expected)
                     << "k " << damping << ", mode " << mode << ", " << hz << " Hz";
+                // The response the editor draws is the one the samples get.
+                EXPECT_NEAR (filter.magnitudeAt (hz, mode), measured, 0.005 * expected)
+                    << "drawn, k " << damping << ", mode " << mode << ", " << hz << " Hz";
             }
 }
 

@@ -35,6 +35,7 @@ TEST (Theme, SharedRecordHoldsTheObsidianPaletteAndSizes)
         { "accentBright", theme.accentBright, 0xfff3d38a }, { "accent2", theme.accent2, 0xff37b9a8 },
         { "text", theme.text, 0xffeceae6 },             { "textDim", theme.textDim, 0xffa6988a },
         { "textMuted", theme.textMuted, 0xff6f6357 },   { "danger", theme.danger, 0xffff5c4d },
+        { "valueBoxOutline", theme.valueBoxOutline, 0xff4a4239 },
     };
     for (const auto& c : colours)
         EXPECT_EQ (c.actual.getARGB(), c.argb) << c.name;

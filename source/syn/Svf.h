@@ -18,6 +18,13 @@ struct Svf
     // the tangent would blow up.
     void setCoefficients (float cutoffHz, float damping) noexcept;
 
+    // The damping a resonance setting from 0 to 1 gives: a gentle 0.5 Q up to a sharp peak of 24.5.
+    static float dampingFor (float resonance) noexcept { return 1.0f / (24.0f * resonance * resonance + 0.5f); }
+
+    // Steady-state gain of the current coefficients at a frequency, for the same modes as processMode:
+    // the trapezoidal filter is the bilinear image of 1 / (s^2 + k s + 1) with s scaled by 1 / g.
+    float magnitudeAt (double hz, int mode) const noexcept;
+
     // The coefficients of a filter at the same sample rate: a stereo pair pays for one tangent.
     void copyCoefficients (const Svf& other) noexcept
     {

@@ -163,7 +163,7 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
     const auto mode = (int) params.fmode;
     const auto unisonGain = 1.0f / std::sqrt ((float) numUnison);
     const auto morph2Pos = juce::jlimit (0.0f, 1.0f, params.morph2) * 3.0f;
-    const auto damping = 1.0f / (24.0f * params.reso * params.reso + 0.5f);
+    const auto damping = Svf::dampingFor (params.reso);
     const auto morph1 = params.morph1;
     const auto lfoToMorph = params.lfo2morph;
     const auto lfoToCut = params.lfo2cut;

@@ -10,7 +10,11 @@ LumLookAndFeel::LumLookAndFeel()
 
     setColour (juce::ResizableWindow::backgroundColourId, theme.background);
     setColour (juce::Slider::textBoxTextColourId, theme.text);
-    setColour (juce::Slider::textBoxOutlineColourId, juce::Colour (0x00000000));
+    setColour (juce::Slider::textBoxOutlineColourId, theme.valueBoxOutline);
+    setColour (juce::Slider::textBoxHighlightColourId, theme.accent.withAlpha ((juce::uint8) 0x40));
+    // A value box being typed into is framed, and shows its caret, in the accent.
+    setColour (juce::TextEditor::focusedOutlineColourId, theme.accent);
+    setColour (juce::CaretComponent::caretColourId, theme.accent);
     setColour (juce::Label::textColourId, theme.text);
     setColour (juce::ComboBox::backgroundColourId, theme.background);
     setColour (juce::ComboBox::textColourId, theme.text);

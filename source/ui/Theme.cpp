@@ -17,6 +17,7 @@ Theme obsidianTheme()
         juce::Colour (0xffa6988a), // textDim
         juce::Colour (0xff6f6357), // textMuted
         juce::Colour (0xffff5c4d), // danger
+        juce::Colour (0xff4a4239), // valueBoxOutline
         0.16f,                     // knobThickness
         22.0f,                     // titleSize
         12.0f,                     // labelSize

@@ -19,6 +19,7 @@ struct Theme
     juce::Colour textDim;
     juce::Colour textMuted;
     juce::Colour danger;
+    juce::Colour valueBoxOutline; // the frame of the value boxes under the knobs
 
     float knobThickness; // arc thickness as a fraction of the knob radius
     float titleSize;     // pixels

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ScopeFeed.h"
+#include "ui/EnvelopeView.h"
+#include "ui/FilterView.h"
+#include "ui/OscillatorView.h"
+#include "ui/ScopeView.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+
+// The band of pictures between the knob grid and the keyboard. A light clock reads the parameters by ID
+// (so mouse, automation and presets all reach the pictures) and hands each picture its snapshot; a
+// picture repaints only when its snapshot changed. The scope's samples are collected on the same clock.
+class DisplayBand : public juce::Component,
+                    private juce::Timer
+{
+public:
+    DisplayBand (juce::AudioProcessor& processor, juce::AudioProcessorValueTreeState& state, ScopeFeed& feed);
+    ~DisplayBand() override;
+
+    void resized() override;
+
+    // One tick of the clock: new snapshots for the pictures and the samples that arrived.
+    void refresh();
+
+private:
+    void timerCallback() override { refresh(); }
+    float value (const char* id) const;
+
+    juce::AudioProcessor& processor;
+    juce::AudioProcessorValueTreeState& state;
+    ScopeFeed& feed;
+    std::array<float, ScopeFeed::capacity> incoming {};
+
+    lum::ui::OscillatorView osc1 { "OSC 1" }, osc2 { "OSC 2" };
+    lum::ui::FilterView filter;
+    lum::ui::EnvelopeView envelopes;
+    lum::ui::ScopeView scope;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DisplayBand)
+};
