@@ -55,3 +55,12 @@ foreach(kind IN ITEMS VST3 LV2 Standalone)
     list(TRANSFORM wrapper_sources REPLACE "^${nimbo_pristine_client}/" "${nimbo_patched_client}/")
     set_target_properties(juce_audio_plugin_client_${kind} PROPERTIES INTERFACE_SOURCES "${wrapper_sources}")
 endforeach()
+
+# The copy also comes first in a wrapper's include path, so that a header the module includes by its
+# module path is the same file as the one it includes by relative path: compilers that tell files apart
+# by path, as clang does, would otherwise read both and find every definition twice.
+function(nimbo_compile_patched_wrappers shared_code_target)
+    foreach(kind IN ITEMS VST3 LV2 Standalone)
+        target_include_directories(${shared_code_target}_${kind} BEFORE PRIVATE "${NIMBO_PATCHED_MODULES}")
+    endforeach()
+endfunction()

@@ -50,6 +50,8 @@ target_link_libraries(Nimbo
 get_target_property(NIMBO_LV2_URI Nimbo JUCE_LV2URI)
 target_compile_definitions(Nimbo_LV2 PRIVATE JucePlugin_LV2URI="${NIMBO_LV2_URI}")
 
+nimbo_compile_patched_wrappers(Nimbo)
+
 # A sanitizer's run-time lives in the executable that loads a bundle, not in the bundle itself.
 if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
     target_link_options(Nimbo_VST3 PRIVATE -Wl,-z,undefs)
