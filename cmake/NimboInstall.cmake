@@ -1,14 +1,9 @@
-# Where `cmake --install` puts NIMBO: the system folders hosts scan, the app and the renderer, and the
-# desktop entry, icon, AppStream metadata and manual pages of packaging/. scripts/package.sh installs
-# into a staging root with the prefix /usr and makes the Debian package from it.
+# What a desktop and its users need beside the bundles, the app and the renderer (installed where they
+# are built): the menu entry, the icon, AppStream metadata and the manual pages. scripts/package.sh
+# installs it all into a staging root with the prefix /usr and makes the Debian package from it.
 set(NIMBO_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
 
-install(DIRECTORY ${NIMBO_VST3_BUNDLE} DESTINATION lib/vst3 USE_SOURCE_PERMISSIONS)
-install(DIRECTORY ${NIMBO_LV2_BUNDLE} DESTINATION lib/lv2 USE_SOURCE_PERMISSIONS)
-install(PROGRAMS $<TARGET_FILE:Nimbo_Standalone> DESTINATION bin RENAME nimbo)
-install(TARGETS nimbo-render RUNTIME DESTINATION bin)
-
-install(FILES ${NIMBO_PACKAGING_DIR}/audio.lum.nimbo.desktop DESTINATION share/applications)
-install(FILES ${NIMBO_PACKAGING_DIR}/audio.lum.nimbo.metainfo.xml DESTINATION share/metainfo)
-install(FILES ${NIMBO_PACKAGING_DIR}/nimbo.svg DESTINATION share/icons/hicolor/scalable/apps)
-install(FILES ${NIMBO_PACKAGING_DIR}/nimbo.1 ${NIMBO_PACKAGING_DIR}/nimbo-render.1 DESTINATION share/man/man1)
+install(FILES ${NIMBO_PACKAGING_DIR}/audio.lum.nimbo.desktop DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
+install(FILES ${NIMBO_PACKAGING_DIR}/audio.lum.nimbo.metainfo.xml DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
+install(FILES ${NIMBO_PACKAGING_DIR}/nimbo.svg DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps")
+install(FILES ${NIMBO_PACKAGING_DIR}/nimbo.1 ${NIMBO_PACKAGING_DIR}/nimbo-render.1 DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")

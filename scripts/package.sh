@@ -6,7 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup.sh --package
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
+# Plug-in folders are /usr/lib/vst3 and /usr/lib/lv2 on every architecture, not the multiarch library folder.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_LIBDIR=lib
 cmake --build build --target Nimbo_VST3 Nimbo_LV2 Nimbo_Standalone nimbo-render
 
 out=$(realpath "${1:-build}")

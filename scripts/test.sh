@@ -10,10 +10,9 @@ scripts/setup.sh --package
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build
 
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c \
-    'openbox >/dev/null 2>&1 & sleep 1; ctest --test-dir build --output-on-failure'
+scripts/in-display.sh ctest --test-dir build --output-on-failure
 
 # The Debian package from the same Release build, checked unpacked in a temporary root.
 scripts/package.sh build
-xvfb-run -a -s "-screen 0 1280x1024x24" scripts/package-check.sh build/nimbo_*_amd64.deb
+scripts/in-display.sh scripts/package-check.sh build/nimbo_*_amd64.deb
 scripts/sanitize.sh

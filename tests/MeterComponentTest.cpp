@@ -278,7 +278,7 @@ TEST (MeterComponent, ShowsTheReadingAtItsOwnIndex)
 
 // The screen keeps what the last paint drew: every tick that paints nothing must leave a picture a fresh
 // paint would draw the same, and a silent meter must stop painting once its bar has fallen out of sight.
-TEST (MeterComponent, PaintsOnlyWhileItsBarMovesOnScreen)
+TEST (MeterWindow, PaintsOnlyWhileItsBarMoves)
 {
     if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
         GTEST_SKIP() << "needs an X display; scripts/test.sh runs the tests under Xvfb with a window manager";
