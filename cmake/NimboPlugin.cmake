@@ -9,7 +9,7 @@ juce_add_plugin(Nimbo
     COMPANY_NAME "LUM Audio"
     COMPANY_WEBSITE ""
     COMPANY_EMAIL ""
-    VERSION 0.1.0
+    VERSION ${PROJECT_VERSION}
     PLUGIN_MANUFACTURER_CODE Lumv
     PLUGIN_CODE Lni1
     FORMATS VST3 LV2 Standalone

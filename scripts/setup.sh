@@ -1,17 +1,26 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, testing and rendering NIMBO need.
+# Installs the Debian packages that building, testing and rendering NIMBO need; with --package also
+# the tools that make and check the Debian package (scripts/package.sh, run by scripts/test.sh).
 # Safe to run again: packages already present are skipped.
+#
+# Recommended packages are not installed (they would bring about 200 more, video codecs among them);
+# the few recommendations the build and tests use are named here: lv2-dev (JUCE's and lilv's LV2
+# headers and specifications), xauth (xvfb-run needs it) and llvm-14 (clang's llvm-ar, and
+# llvm-symbolizer for the sanitizers' stack traces).
 set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build ccache pkg-config patch
-    juce-modules-source
+    juce-modules-source lv2-dev
     libgtest-dev libbenchmark-dev
     fonts-dejavu-core
     xvfb xauth openbox imagemagick
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev llvm-14
     lilv-utils liblilv-dev libjack-jackd2-dev x11-utils
 )
+if [ "${1:-}" = --package ]; then
+    packages+=(lintian librsvg2-bin desktop-file-utils appstream man-db)
+fi
 
 missing=()
 for package in "${packages[@]}"; do
@@ -29,4 +38,4 @@ run_as_root() {
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 run_as_root apt-get update -qq
-run_as_root apt-get install -y -qq "${missing[@]}"
+run_as_root apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -39,7 +39,10 @@ namespace
         if (const juce::File built (NIMBO_VST3_BUNDLE); built.exists())
             return built;
 #endif
-        return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".vst3/Nimbo.vst3");
+        const auto user = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".vst3/Nimbo.vst3");
+        if (const juce::File system ("/usr/lib/vst3/Nimbo.vst3"); ! user.exists() && system.exists())
+            return system;
+        return user;
     }
 } // namespace
 
@@ -173,7 +176,8 @@ through the NIMBO VST3 instrument and writes a WAV file with a spectrogram and w
       --length SECONDS  exact length (default: the notes plus the instrument's tail, trimmed at silence)
       --bits 24|32      24-bit integer or 32-bit float samples (default 24)
       --mono            one channel instead of two
-      --plugin PATH     the VST3 bundle to host (default: the one this build made, else ~/.vst3/Nimbo.vst3)
+      --plugin PATH     the VST3 bundle to host (default: the one this build made, else
+                        ~/.vst3/Nimbo.vst3, else /usr/lib/vst3/Nimbo.vst3)
   -h, --help            show this text
 
 Exit status: 0 done, 2 bad arguments, 3 unreadable MIDI file, 4 output not writable,
