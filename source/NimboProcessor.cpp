@@ -4,6 +4,7 @@
 #include "NimboSound.h"
 #include "NimboVoice.h"
 #include "Presets.h"
+#include "QualityState.h"
 #include "syn/WavetableSet.h"
 #include "ValueTreeCheck.h"
 
@@ -30,14 +31,15 @@ NimboProcessor::~NimboProcessor() = default;
 
 const juce::String NimboProcessor::getName() const { return "LUM NIMBO"; }
 
-void NimboProcessor::prepareToPlay (double sampleRate, int)
+void NimboProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
     synth.setCurrentPlaybackSampleRate (sampleRate);
     for (int i = 0; i < synth.getNumVoices(); ++i)
         if (auto* voice = dynamic_cast<NimboVoice*> (synth.getVoice (i)))
             voice->prepare (sampleRate);
 
-    outputStage.prepare (sampleRate, driveValue->load(), volumeValue->load());
+    outputStage.setQuality (quality.load());
+    outputStage.prepare (sampleRate, samplesPerBlock, driveValue->load(), volumeValue->load());
     arp.sampleRate = sampleRate;
 }
 
@@ -57,6 +59,7 @@ void NimboProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     arp.process (midi, transport.bpm, transport.playing, transport.ppqPosition, numSamples);
 
     synth.renderNextBlock (buffer, midi, 0, numSamples);
+    outputStage.setQuality (quality.load (std::memory_order_relaxed));
     outputStage.process (buffer, getTotalNumOutputChannels(), driveValue->load(), volumeValue->load());
 
     meterLevels.readings[1].store (buffer.getMagnitude (0, numSamples), std::memory_order_relaxed);
@@ -126,9 +129,10 @@ void NimboProcessor::changeProgramName (int, const juce::String&) {}
 
 void NimboProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    const auto state = apvts.copyState();
+    auto state = apvts.copyState();
     if (state.isValid())
     {
+        QualityState::write (state, getQuality());
         juce::MemoryOutputStream stream (destData, false);
         state.writeToStream (stream);
     }
@@ -162,6 +166,7 @@ void NimboProcessor::setStateInformation (const void* data, int sizeInBytes)
         }
     }
 
+    setQuality (QualityState::take (tree));
     apvts.replaceState (tree);
 }
 
@@ -179,6 +184,14 @@ int NimboProcessor::countActiveVoices() const
             ++count;
     return count;
 }
+
+void NimboProcessor::setQuality (Quality newQuality)
+{
+    if (quality.exchange (newQuality) != newQuality)
+        qualityChanges.sendChangeMessage();
+}
+
+NimboProcessor::Quality NimboProcessor::getQuality() const { return quality.load(); }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {

@@ -43,7 +43,7 @@ juce::AudioBuffer<float> noise (int channels, int numSamples, int seed)
 OutputStage settledStage (float drive, float volumeDb)
 {
     OutputStage stage;
-    stage.prepare (rate, drive, volumeDb);
+    stage.prepare (rate, 512, drive, volumeDb);
     return stage;
 }
 } // namespace
@@ -53,7 +53,7 @@ TEST (OutputStage, SilenceIsExactlyZeroFromTheFirstSample)
     for (const auto drive : { 0.0f, 0.2f, 1.0f })
     {
         OutputStage stage;
-        stage.prepare (rate, 0.5f, 0.0f);
+        stage.prepare (rate, 512, 0.5f, 0.0f);
         juce::AudioBuffer<float> buffer (2, 512);
         buffer.clear();
         stage.process (buffer, 2, drive, 0.0f);

@@ -1,0 +1,25 @@
+#include "QualityState.h"
+
+namespace QualityState
+{
+namespace
+{
+const juce::Identifier property { "quality" };
+const juce::String highName { "high" };
+} // namespace
+
+void write (juce::ValueTree& state, Quality quality)
+{
+    if (quality == Quality::high)
+        state.setProperty (property, highName, nullptr);
+    else
+        state.removeProperty (property, nullptr);
+}
+
+Quality take (juce::ValueTree& state)
+{
+    const auto quality = state[property].toString() == highName ? Quality::high : Quality::standard;
+    state.removeProperty (property, nullptr);
+    return quality;
+}
+} // namespace QualityState
