@@ -1,3 +1,4 @@
+#include "AudioMeasure.h"
 #include "PluginHost.h"
 #include "StateHarness.h"
 
@@ -11,6 +12,31 @@ std::vector<float> hostedProportions (juce::AudioPluginInstance& plugin)
     for (int i = 0; i < 31; ++i)
         values.push_back (plugin.getParameters()[i]->getValue());
     return values;
+}
+
+// What the framework's VST3 host keeps of a plug-in: its component's block, in base64 in an XML element.
+juce::XmlElement* componentElement (juce::XmlElement& hosted)
+{
+    return hosted.getChildByName ("IComponent");
+}
+
+juce::MemoryBlock componentBlock (juce::AudioPluginInstance& plugin)
+{
+    juce::MemoryBlock saved, component;
+    plugin.getStateInformation (saved);
+    if (auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize()))
+        if (auto* element = componentElement (*xml))
+            component.fromBase64Encoding (element->getAllSubText());
+    return component;
+}
+
+// A sawtooth held high up with drive: where the two qualities sound most apart.
+juce::AudioBuffer<float> brightNote (juce::AudioPluginInstance& plugin)
+{
+    PluginHost::setParameter (plugin, "drive", 0.3f);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 96, (juce::uint8) 100), 0);
+    return PluginHost::render (plugin, 48000, 512, midi);
 }
 } // namespace
 
@@ -81,4 +107,35 @@ TEST (HostState, SavedStateRestoresIntoAFreshInstance)
     for (size_t i = 0; i < 31; ++i)
         EXPECT_NEAR (actual[i], proportions[i], 1.0e-5f) << i;
     EXPECT_EQ (restored->getCurrentProgram(), 0);
+}
+
+TEST (HostState, HighQualitySurvivesARoundTrip)
+{
+    auto source = PluginHost::load();
+    ASSERT_NE (source, nullptr);
+    juce::MemoryBlock saved;
+    source->getStateInformation (saved);
+    auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
+    ASSERT_NE (xml, nullptr);
+    auto* component = componentElement (*xml);
+    ASSERT_NE (component, nullptr);
+    juce::MemoryBlock block;
+    block.fromBase64Encoding (component->getAllSubText());
+    component->deleteAllTextElements();
+    component->addTextElement (withHighQuality (block).toBase64Encoding());
+    juce::MemoryBlock high;
+    juce::AudioProcessor::copyXmlToBinary (*xml, high);
+
+    auto first = PluginHost::load();
+    ASSERT_NE (first, nullptr);
+    first->setStateInformation (high.getData(), (int) high.getSize());
+    juce::MemoryBlock again;
+    first->getStateInformation (again);
+    auto restored = PluginHost::load();
+    ASSERT_NE (restored, nullptr);
+    restored->setStateInformation (again.getData(), (int) again.getSize());
+
+    EXPECT_EQ (savedQuality (componentBlock (*restored)), "high");
+    EXPECT_EQ (savedQuality (componentBlock (*source)), "");
+    EXPECT_GT (AudioMeasure::largestDifference (brightNote (*restored), brightNote (*source)), 0.01f);
 }
