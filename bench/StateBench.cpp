@@ -1,5 +1,5 @@
 #include "NimboProcessor.h"
-#include "ValueTreeCheck.h"
+#include "state/ValueTreeCheck.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,22 +1,24 @@
-#include "NimboProcessor.h"
 #include "NimboSound.h"
+#include "NimboSynthesiser.h"
 #include "NimboVoice.h"
+#include "VoicePatch.h"
 
 #include <benchmark/benchmark.h>
 
 namespace
 {
-// One voice with its first note sounding, reading live values from a processor's parameters.
+// One voice with its first note sounding, playing a patch of plain values.
 struct OneVoice
 {
     explicit OneVoice (int unison)
     {
-        holder.apvts.getRawParameterValue ("unison")->store ((float) unison);
-        holder.apvts.getRawParameterValue ("fm")->store (0.3f);
+        PlainValues values;
+        values.set ("unison", (float) unison);
+        values.set ("fm", 0.3f);
+        synth.patch = voicePatch (values);
         synth.addSound (new NimboSound());
-        synth.addVoice (new NimboVoice (params));
-        synth.setCurrentPlaybackSampleRate (48000.0);
-        dynamic_cast<NimboVoice*> (synth.getVoice (0))->prepare (48000.0);
+        synth.addVoice (new NimboVoice (synth.patch));
+        synth.prepare (48000.0, 256);
 
         midi.addEvent (juce::MidiMessage::noteOn (1, 57, (juce::uint8) 100), 0);
         synth.renderNextBlock (buffer, midi, 0, 256);
@@ -30,8 +32,6 @@ struct OneVoice
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }
 
-    NimboProcessor holder; // owns the live parameter values the voice reads
-    ParamPointers params = Params::fetchParamPointers (holder.apvts);
     NimboSynthesiser synth;
     juce::AudioBuffer<float> buffer { 2, 256 };
     juce::MidiBuffer midi;

@@ -1,7 +1,8 @@
 include(${CMAKE_CURRENT_LIST_DIR}/FrameworkPatches.cmake)
 
-# The product: the VST3 bundle (the reference), an LV2 bundle and a Standalone app from the same
-# code. The bundles are copied into ~/.vst3 and ~/.lv2 after every build.
+# The product, and the one compiled copy of our code and the framework: the VST3 bundle (the reference),
+# an LV2 bundle and a Standalone app link the shared code target Nimbo, and so do the tests, benchmarks
+# and tools (through nimbo_core), so what they test is what ships.
 juce_add_plugin(Nimbo
     PRODUCT_NAME "Nimbo"
     PLUGIN_NAME "LUM NIMBO"
@@ -19,20 +20,27 @@ juce_add_plugin(Nimbo
     IS_MIDI_EFFECT FALSE
     EDITOR_WANTS_KEYBOARD_FOCUS FALSE
     VST3_CATEGORIES Instrument Synth
-    COPY_PLUGIN_AFTER_BUILD TRUE
+    COPY_PLUGIN_AFTER_BUILD ${NIMBO_COPY_PLUGIN_AFTER_BUILD}
     VST3_COPY_DIR "$ENV{HOME}/.vst3"
     LV2_COPY_DIR "$ENV{HOME}/.lv2")
 
 target_sources(Nimbo PRIVATE ${NIMBO_SOURCES})
-target_include_directories(Nimbo PRIVATE ${PROJECT_SOURCE_DIR}/source)
+target_include_directories(Nimbo PUBLIC ${PROJECT_SOURCE_DIR}/source)
 
-# The Standalone app plays through JACK as well as ALSA; libjack is opened at run time, so the app
-# still starts on a machine without it.
-target_compile_definitions(Nimbo PUBLIC ${NIMBO_JUCE_DEFINITIONS} JUCE_JACK=1)
+# One set of definitions for the plug-in and everything that links it. The tests host the bundles
+# through the framework's VST3 and LV2 hosting and run modal loops; the Standalone app plays through
+# JACK as well as ALSA (libjack is opened at run time, so the app still starts without it).
+target_compile_definitions(Nimbo PUBLIC
+    ${NIMBO_JUCE_DEFINITIONS}
+    JUCE_JACK=1
+    JUCE_PLUGINHOST_VST3=1
+    JUCE_PLUGINHOST_LV2=1
+    JUCE_MODAL_LOOPS_PERMITTED=1)
 
 target_link_libraries(Nimbo
     PRIVATE
         ${NIMBO_JUCE_MODULES}
+        juce::pkgconfig_JUCE_IMG_LINUX_DEPS # Debian's JUCE decodes images with the system libraries
     PUBLIC
         juce::juce_recommended_config_flags
         juce::juce_recommended_warning_flags)
@@ -42,5 +50,31 @@ target_link_libraries(Nimbo
 get_target_property(NIMBO_LV2_URI Nimbo JUCE_LV2URI)
 target_compile_definitions(Nimbo_LV2 PRIVATE JucePlugin_LV2URI="${NIMBO_LV2_URI}")
 
+# A sanitizer's run-time lives in the executable that loads a bundle, not in the bundle itself.
+if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
+    target_link_options(Nimbo_VST3 PRIVATE -Wl,-z,undefs)
+    target_link_options(Nimbo_LV2 PRIVATE -Wl,-z,undefs)
+endif()
+
 get_target_property(NIMBO_VST3_BUNDLE Nimbo_VST3 JUCE_PLUGIN_ARTEFACT_FILE)
 get_target_property(NIMBO_LV2_BUNDLE Nimbo_LV2 JUCE_PLUGIN_ARTEFACT_FILE)
+
+# nimbo_core: the shared code as the tests, benchmarks and tools use it. They see the framework's
+# headers exactly as Nimbo compiled them (the same switches, so the same class layouts) but compile
+# none of its sources again.
+add_library(nimbo_core INTERFACE)
+target_link_libraries(nimbo_core INTERFACE Nimbo)
+target_include_directories(nimbo_core SYSTEM INTERFACE $<TARGET_PROPERTY:Nimbo,INCLUDE_DIRECTORIES>)
+target_compile_definitions(nimbo_core INTERFACE
+    $<FILTER:$<TARGET_PROPERTY:Nimbo,COMPILE_DEFINITIONS>,INCLUDE,^JucePlugin_Build_>)
+# The modules' own switches reach only the target that compiles them; name them for their readers.
+foreach(module IN LISTS NIMBO_JUCE_MODULES)
+    string(REPLACE "juce::" "" module_name "${module}")
+    target_compile_definitions(nimbo_core INTERFACE JUCE_MODULE_AVAILABLE_${module_name}=1)
+endforeach()
+target_compile_definitions(nimbo_core INTERFACE $<$<PLATFORM_ID:Linux>:LINUX=1>)
+
+include(GNUInstallDirs)
+install(DIRECTORY "${NIMBO_VST3_BUNDLE}" DESTINATION "${CMAKE_INSTALL_LIBDIR}/vst3" USE_SOURCE_PERMISSIONS)
+install(DIRECTORY "${NIMBO_LV2_BUNDLE}" DESTINATION "${CMAKE_INSTALL_LIBDIR}/lv2" USE_SOURCE_PERMISSIONS)
+install(PROGRAMS $<TARGET_FILE:Nimbo_Standalone> DESTINATION "${CMAKE_INSTALL_BINDIR}" RENAME nimbo)

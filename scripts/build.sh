@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DNIMBO_COPY_PLUGIN_AFTER_BUILD=ON
 cmake --build build --target Nimbo_VST3 Nimbo_LV2 Nimbo_Standalone nimbo-render
 
 app_dir="$HOME/.local/bin"

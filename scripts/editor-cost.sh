@@ -5,4 +5,4 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 cmake --build build --target nimbo_editor_cost
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c 'openbox >/dev/null 2>&1 & sleep 1; build/bench/nimbo_editor_cost'
+scripts/in-display.sh build/bench/nimbo_editor_cost

@@ -1,17 +1,53 @@
 #!/usr/bin/env bash
-# Runs the state fuzzer for a minute on a copy of the committed seed corpus (what it finds stays in the
-# copy; the committed corpus never changes). The fuzzer comes from the AddressSanitizer build that
-# scripts/sanitize.sh configures; its directory may be given as the argument.
+# Fuzzes damaged saved state for SECONDS in all (default 60: CI's minute), shared among the paths named
+# (default all four):
+#  - processor: the instrument's own reader under libFuzzer, AddressSanitizer and UBSan (from the build
+#    that scripts/sanitize.sh configures, build-asan);
+#  - vst3, lv2: the built bundles restoring through the framework's VST3 and LV2 hosting, as hosts do;
+#  - standalone: the built app started on damaged settings files (under a virtual display if none).
+# Seeds come from the committed corpus, which never changes; failing inputs are saved in fuzz-out/ of
+# the build that ran them. NIMBO_ASAN_BUILD and NIMBO_BUILD name other build directories.
+# Usage: scripts/fuzz.sh [SECONDS] [processor|vst3|lv2|standalone ...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build=${1:-build-asan}
-cmake --build "$build" --target nimbo_state_fuzzer
+total=${1:-60}
+shift || true
+paths=("$@")
+[ ${#paths[@]} -gt 0 ] || paths=(processor vst3 lv2 standalone)
+
+asan=${NIMBO_ASAN_BUILD:-build-asan}
+release=${NIMBO_BUILD:-build}
+
+# Shares of the time: a start of the app takes seconds, a restore through a bundle a millisecond.
+declare -A weight=([processor]=3 [vst3]=3 [lv2]=2 [standalone]=2)
+sum=0
+for path in "${paths[@]}"; do
+    [ -n "${weight[$path]:-}" ] || { echo "unknown path: $path" >&2; exit 2; }
+    sum=$((sum + weight[$path]))
+done
 
 corpus="$(mktemp -d)"
 trap 'rm -rf "$corpus"' EXIT
 cp fuzz/corpus/* "$corpus"/
 
-# A damaged block may take no more than two seconds or 512 MB; -max_len leaves room for deep nesting.
-"$build"/fuzz/nimbo_state_fuzzer -max_total_time=60 -timeout=2 -rss_limit_mb=512 -max_len=8192 \
-    -print_final_stats=1 -artifact_prefix="$build"/ "$corpus"
+for path in "${paths[@]}"; do
+    seconds=$((total * weight[$path] / sum))
+    [ "$seconds" -gt 0 ] || seconds=1
+    echo "== $path: $seconds s"
+    if [ "$path" = processor ]; then
+        cmake --build "$asan" --target nimbo_state_fuzzer
+        mkdir -p "$asan/fuzz-out"
+        # A damaged block may take no more than two seconds or 512 MB; -max_len leaves room for deep nesting.
+        "$asan"/fuzz/nimbo_state_fuzzer -max_total_time="$seconds" -timeout=2 -rss_limit_mb=512 -max_len=8192 \
+            -print_final_stats=1 -artifact_prefix="$asan"/fuzz-out/ "$corpus"
+    else
+        cmake --build "$release" --target nimbo_host_fuzzer
+        run=("$release"/fuzz/host/nimbo_host_fuzzer "$path" "$seconds" fuzz/corpus "$release"/fuzz-out)
+        if [ "$path" = standalone ] && [ -z "${DISPLAY:-}" ]; then
+            scripts/in-display.sh "${run[@]}"
+        else
+            "${run[@]}"
+        fi
+    fi
+done

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The tests under the sanitizers, each configuration in its own build directory (ccache keeps rebuilds
-# short). Only the test targets are built: the host-level tests, which need the plug-in bundles, are left
-# out of these builds.
-#  - AddressSanitizer with UndefinedBehaviorSanitizer: every test, then a minute of state fuzzing (the
-#    same build carries the fuzzer's coverage instrumentation).
+# short). The test target brings the bundles with it, so the host-level tests load sanitized bundles and
+# run the framework's wrappers under the sanitizer too.
+#  - AddressSanitizer with UndefinedBehaviorSanitizer: every test, then a minute of state fuzzing shared
+#    between the instrument's reader (this build carries the fuzzer's coverage instrumentation) and the
+#    bundles and app of the normal build (scripts/fuzz.sh).
 #  - ThreadSanitizer: the concurrency test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,12 +14,7 @@ configure() {
     shift 2
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-        -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-        -DNIMBO_BUILD_PLUGIN=OFF "$@"
-}
-
-in_display() {
-    xvfb-run -a -s "-screen 0 1280x1024x24" bash -c 'openbox >/dev/null 2>&1 & sleep 1; "$@"' _ "$@"
+        -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" "$@"
 }
 
 configure build-asan "-fsanitize=address,undefined,fuzzer-no-link" -DNIMBO_BUILD_FUZZER=ON
@@ -27,15 +23,15 @@ cmake --build build-asan --target nimbo_tests nimbo_state_fuzzer
 export UBSAN_OPTIONS=print_stacktrace=1
 # Death tests re-run the whole binary in a child process, which does not always come back under
 # AddressSanitizer here; the normal build runs them.
-in_display build-asan/tests/nimbo_tests --gtest_filter='-*DeathTest*:*Window.*'
+scripts/in-display.sh build-asan/tests/nimbo_tests --gtest_filter='-*DeathTest*:*Window.*'
 # The real-window tests talk to the X server through libraries the framework opens and closes itself;
 # by the time LeakSanitizer looks they are gone and what they kept cannot be told apart, so the
 # real-window tests run without leak detection.
-ASAN_OPTIONS=detect_leaks=0 in_display build-asan/tests/nimbo_tests --gtest_filter='*Window.*'
+ASAN_OPTIONS=detect_leaks=0 scripts/in-display.sh build-asan/tests/nimbo_tests --gtest_filter='*Window.*'
 
-scripts/fuzz.sh build-asan
+scripts/fuzz.sh 60
 
 configure build-tsan "-fsanitize=thread"
 cmake --build build-tsan --target nimbo_tests
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/sanitizers/tsan.supp" \
-    in_display build-tsan/tests/nimbo_tests --gtest_filter='Concurrency*'
+    scripts/in-display.sh build-tsan/tests/nimbo_tests --gtest_filter='Concurrency*'

@@ -9,6 +9,5 @@ scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build
 
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c \
-    'openbox >/dev/null 2>&1 & sleep 1; ctest --test-dir build --output-on-failure'
+scripts/in-display.sh ctest --test-dir build --output-on-failure
 scripts/sanitize.sh

@@ -1,6 +1,8 @@
 #include "NimboEditor.h"
 
 #include "LabeledCombo.h"
+#include "MenuChoice.h"
+#include "ParamTable.h"
 #include "Presets.h"
 #include "ui/LabeledKnob.h"
 #include "ui/Theme.h"
@@ -17,24 +19,6 @@ constexpr int keyboardHeight = 74;  // pixels
 constexpr int gridGap = 6;          // pixels between header and grid
 constexpr int cellWidth = 86;       // pixels
 constexpr int cellHeight = 90;      // pixels
-
-// The grid in the parameters' creation order; only the choice parameters get choice boxes.
-std::vector<NimboEditor::Cell> controlTable()
-{
-    return {
-        { "morph1", "MORPH 1", false },   { "morph2", "MORPH 2", false },  { "o2coarse", "O2 CRS", false },
-        { "o2level", "O2 LVL", false },   { "fm", "FM", false },           { "unison", "UNISON", false },
-        { "detune", "DETUNE", false },    { "spread", "SPREAD", false },   { "cutoff", "CUTOFF", false },
-        { "reso", "RESO", false },        { "fmode", "FILTER", true },     { "envamt", "ENV AMT", false },
-        { "fatk", "F.ATK", false },       { "fdec", "F.DEC", false },      { "fsus", "F.SUS", false },
-        { "frel", "F.REL", false },       { "aatk", "A.ATK", false },      { "adec", "A.DEC", false },
-        { "asus", "A.SUS", false },       { "arel", "A.REL", false },      { "lforate", "LFO RATE", false },
-        { "lfo2cut", "LFO>CUT", false },  { "lfo2morph", "LFO>MRPH", false }, { "glide", "GLIDE", false },
-        { "drive", "DRIVE", false },      { "volume", "VOLUME", false },   { "arpon", "ARP", false },
-        { "arpmode", "A.MODE", true },    { "arprate", "A.RATE", true },   { "arpoct", "A.OCT", false },
-        { "arpgate", "A.GATE", false },
-    };
-}
 } // namespace
 
 NimboEditor::NimboEditor (NimboProcessor& p)
@@ -46,16 +30,15 @@ NimboEditor::NimboEditor (NimboProcessor& p)
 {
     setLookAndFeel (&lnf);
 
-    cells = controlTable();
-
-    for (const auto& cell : cells)
+    // The grid in the parameters' order; only the choice parameters get choice boxes.
+    for (const auto& spec : Params::table())
     {
         std::unique_ptr<juce::Component> control;
 
-        if (cell.isCombo)
-            control = std::make_unique<LabeledCombo> (processorRef.apvts, cell.paramId, cell.caption);
+        if (spec.kind == Params::Kind::choice)
+            control = std::make_unique<LabeledCombo> (processorRef.apvts, spec.id, spec.caption);
         else
-            control = std::make_unique<lum::ui::LabeledKnob> (processorRef.apvts, cell.paramId, cell.caption);
+            control = std::make_unique<lum::ui::LabeledKnob> (processorRef.apvts, spec.id, spec.caption);
 
         addAndMakeVisible (*control);
         controls.push_back (std::move (control));
@@ -66,7 +49,19 @@ NimboEditor::NimboEditor (NimboProcessor& p)
 
     const auto& presets = Presets::getFactoryPresets();
     for (size_t i = 0; i < presets.size(); ++i)
-        presetBox.addItem (presets[i].name, (int) i + 1);
+    {
+        // The box ignores the shown item chosen again; its menu item reloads that preset, so one click
+        // undoes the tweaks made since.
+        const auto id = (int) i + 1;
+        juce::PopupMenu::Item item (presets[i].name);
+        item.setID (id);
+        item.customCallback = new MenuChoice ([this, id]
+        {
+            if (presetBox.getSelectedId() == id)
+                processorRef.setCurrentProgram (id - 1);
+        });
+        presetBox.getRootMenu()->addItem (std::move (item));
+    }
 
     // Selected silently and before the callback exists, so opening the window never loads a program.
     presetBox.setSelectedId (processorRef.getCurrentProgram() + 1, juce::dontSendNotification);

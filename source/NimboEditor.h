@@ -24,19 +24,10 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
-    // One grid control: the parameter it is bound to, the caption above it, and its kind.
-    struct Cell
-    {
-        juce::String paramId;
-        juce::String caption;
-        bool isCombo = false;
-    };
-
 private:
     void paintBackground (juce::Graphics& g) const;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
-    std::vector<Cell> cells;
     std::vector<std::unique_ptr<juce::Component>> controls;
     NimboProcessor& processorRef;
     // Declared before the children that draw with it, so it outlives them.

@@ -3,25 +3,26 @@
 #include "NimboEditor.h"
 #include "NimboSound.h"
 #include "NimboVoice.h"
+#include "Params.h"
 #include "Presets.h"
-#include "QualityState.h"
+#include "VoicePatch.h"
+#include "state/QualityState.h"
+#include "state/StateFormat.h"
 #include "syn/WavetableSet.h"
-#include "ValueTreeCheck.h"
-
-#include <cmath>
 
 NimboProcessor::NimboProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       apvts (*this, nullptr, "PARAMETERS", Params::createLayout()),
-      paramPointers (Params::fetchParamPointers (apvts)),
-      arpParams (Params::fetchArpParamPointers (apvts)),
-      driveValue (apvts.getRawParameterValue ("drive")),
-      volumeValue (apvts.getRawParameterValue ("volume"))
+      values (apvts)
 {
     synth.addSound (new NimboSound());
     for (int i = 0; i < numVoices; ++i)
-        synth.addVoice (new NimboVoice (paramPointers));
+        synth.addVoice (new NimboVoice (synth.patch));
     synth.setNoteStealingEnabled (true);
+
+    // A fresh instance reports program 0 to the host and the editor, so it plays it too. The
+    // parameters' defaults stay what a reset gives; saved states hold every value and restore as before.
+    setCurrentProgram (0);
 
     // The bank takes milliseconds to build: do it here, not inside the first note on the audio thread.
     lum::syn::WavetableSet::instance();
@@ -33,13 +34,10 @@ const juce::String NimboProcessor::getName() const { return "LUM NIMBO"; }
 
 void NimboProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
-    synth.setCurrentPlaybackSampleRate (sampleRate);
-    for (int i = 0; i < synth.getNumVoices(); ++i)
-        if (auto* voice = dynamic_cast<NimboVoice*> (synth.getVoice (i)))
-            voice->prepare (sampleRate);
+    synth.prepare (sampleRate, samplesPerBlock);
 
     outputStage.setQuality (quality.load());
-    outputStage.prepare (sampleRate, samplesPerBlock, driveValue->load(), volumeValue->load());
+    outputStage.prepare (sampleRate, samplesPerBlock, values[Params::drive], values[Params::volume]);
     arp.sampleRate = sampleRate;
 }
 
@@ -58,9 +56,10 @@ void NimboProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     configureArpeggiator();
     arp.process (midi, transport.bpm, transport.playing, transport.ppqPosition, numSamples);
 
+    synth.patch = voicePatch (values);
     synth.renderNextBlock (buffer, midi, 0, numSamples);
     outputStage.setQuality (quality.load (std::memory_order_relaxed));
-    outputStage.process (buffer, getTotalNumOutputChannels(), driveValue->load(), volumeValue->load());
+    outputStage.process (buffer, getTotalNumOutputChannels(), values[Params::drive], values[Params::volume]);
 
     meterLevels.readings[1].store (buffer.getMagnitude (0, numSamples), std::memory_order_relaxed);
 }
@@ -83,11 +82,11 @@ NimboProcessor::Transport NimboProcessor::readTransport()
 
 void NimboProcessor::configureArpeggiator()
 {
-    arp.enabled = arpParams.arpon->load() > 0.5f;
-    arp.mode = juce::jlimit (0, 4, (int) arpParams.arpmode->load());
-    arp.rateIndex = juce::jlimit (0, 5, (int) arpParams.arprate->load());
-    arp.octaves = juce::jlimit (1, 4, (int) arpParams.arpoct->load());
-    arp.gate = juce::jlimit (0.05f, 1.0f, arpParams.arpgate->load());
+    arp.enabled = values[Params::arpon] > 0.5f;
+    arp.mode = juce::jlimit (0, 4, (int) values[Params::arpmode]);
+    arp.rateIndex = juce::jlimit (0, 5, (int) values[Params::arprate]);
+    arp.octaves = juce::jlimit (1, 4, (int) values[Params::arpoct]);
+    arp.gate = juce::jlimit (0.05f, 1.0f, values[Params::arpgate]);
 }
 
 double NimboProcessor::getTailLengthSeconds() const { return 8.0; }
@@ -130,43 +129,18 @@ void NimboProcessor::changeProgramName (int, const juce::String&) {}
 void NimboProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     auto state = apvts.copyState();
-    if (state.isValid())
-    {
-        QualityState::write (state, getQuality());
-        juce::MemoryOutputStream stream (destData, false);
-        state.writeToStream (stream);
-    }
+    QualityState::write (state, getQuality());
+    StateFormat::write (state, Params::table(), destData);
 }
 
 void NimboProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    // A damaged project must not hang the host: the framework's reader trusts the counts it finds.
-    const auto numBytes = (size_t) juce::jmax (0, sizeInBytes);
-    if (! isReadableValueTree (data, numBytes))
-        return;
-
-    auto tree = juce::ValueTree::readFromData (data, numBytes);
+    const auto current = [this] (const Params::Spec& spec) { return apvts.getRawParameterValue (spec.id)->load(); };
+    auto tree = StateFormat::read (data, (size_t) juce::jmax (0, sizeInBytes), Params::table(), current);
     if (! tree.isValid())
         return;
 
-    // Not a number would pass straight through to a parameter: take it as no value at all. Every child
-    // counts, since the framework applies each one whose "id" matches.
-    for (auto child : tree)
-        if (child.hasProperty ("value") && std::isnan ((double) child["value"]))
-            child.removeProperty ("value", nullptr);
-
-    // The framework would reset a parameter the block does not mention; it keeps its value instead.
-    for (auto* parameter : getParameters())
-    {
-        const auto id = dynamic_cast<juce::RangedAudioParameter&> (*parameter).getParameterID();
-        if (! tree.getChildWithProperty ("id", id).isValid())
-        {
-            const auto current = apvts.getRawParameterValue (id)->load();
-            tree.appendChild (juce::ValueTree ("PARAM", { { "id", id }, { "value", current } }), nullptr);
-        }
-    }
-
-    setQuality (QualityState::take (tree));
+    setQuality (QualityState::read (tree));
     apvts.replaceState (tree);
 }
 

@@ -2,7 +2,7 @@
 
 #include "MeterLevels.h"
 #include "NimboSynthesiser.h"
-#include "Params.h"
+#include "ParamValues.h"
 #include "syn/Arpeggiator.h"
 #include "syn/OutputStage.h"
 
@@ -69,13 +69,10 @@ private:
     Transport readTransport();
     void configureArpeggiator();
 
-    ParamPointers paramPointers;
+    ParamValues values;
     NimboSynthesiser synth;
     lum::syn::Arpeggiator arp;
-    ArpParamPointers arpParams;
     lum::syn::OutputStage outputStage;
-    std::atomic<float>* driveValue = nullptr;
-    std::atomic<float>* volumeValue = nullptr;
     // Hosts change programs from their own threads (a VST3 host even from the audio thread) while the
     // editor reads it on the message thread.
     std::atomic<int> currentProgram { 0 };

@@ -1,6 +1,16 @@
 #include "NimboSynthesiser.h"
 
+#include "NimboVoice.h"
+
 #include <array>
+
+void NimboSynthesiser::prepare (double newSampleRate, int maxBlock)
+{
+    setCurrentPlaybackSampleRate (newSampleRate);
+    for (auto* voice : voices)
+        if (auto* nimboVoice = dynamic_cast<NimboVoice*> (voice))
+            nimboVoice->prepare (newSampleRate, maxBlock);
+}
 
 juce::SynthesiserVoice* NimboSynthesiser::findVoiceToSteal (juce::SynthesiserSound* soundToPlay, int, int midiNoteNumber) const
 {

@@ -2,57 +2,7 @@
 
 #include "NimboSound.h"
 
-#include <cmath>
-
-namespace
-{
-// Start phases depend only on the note number, so the same key always starts the same way.
-struct PhaseGenerator
-{
-    explicit PhaseGenerator (int noteNumber) : state ((uint64_t) noteNumber * 9973u & mask) {}
-
-    double next() noexcept
-    {
-        state = (state * 0x5DEECE66Dull + 11u) & mask;
-        return (double) ((state >> 16) & 0xffffffffull) / 4294967296.0;
-    }
-
-    static constexpr uint64_t mask = (1ull << 48) - 1;
-    uint64_t state;
-};
-
-float load (const std::atomic<float>* value) noexcept { return value->load (std::memory_order_relaxed); }
-
-double semitoneRatio (double semitones) noexcept { return std::pow (2.0, semitones / 12.0); }
-
-// A stolen note's gain, samplesLeft samples before its tail ends: from 1 down to 0 with a level
-// slope at both ends, so the fade adds no corner of its own to the waveform.
-float tailFade (int samplesLeft, int fadeSamples) noexcept
-{
-    const auto t = (float) samplesLeft / (float) (fadeSamples + 1);
-    return t * t * (3.0f - 2.0f * t);
-}
-
-constexpr double lfoRadians = 6.28318530718; // per cycle
-
-// sin (start + n * step) for n = 1, 2, ... by turning a unit vector.
-struct SineRotation
-{
-    SineRotation (double start, double step)
-        : sine (std::sin (start)), cosine (std::cos (start)), stepSine (std::sin (step)), stepCosine (std::cos (step)) {}
-
-    void advance() noexcept
-    {
-        const auto s = sine * stepCosine + cosine * stepSine;
-        cosine = cosine * stepCosine - sine * stepSine;
-        sine = s;
-    }
-
-    double sine, cosine, stepSine, stepCosine;
-};
-} // namespace
-
-NimboVoice::NimboVoice (const ParamPointers& parameters) : params (&parameters) {}
+NimboVoice::NimboVoice (const lum::syn::VoiceParams& blockPatch) : patch (blockPatch) {}
 
 bool NimboVoice::canPlaySound (juce::SynthesiserSound* sound)
 {
@@ -61,223 +11,45 @@ bool NimboVoice::canPlaySound (juce::SynthesiserSound* sound)
 
 void NimboVoice::startNote (int midiNoteNumber, float velocity, juce::SynthesiserSound*, int currentPitchWheelPosition)
 {
-    note.velocityGain = 0.78f * velocity + 0.22f;
-    pitchWheelMoved (currentPitchWheelPosition);
-
-    const auto frequency = 440.0 * std::pow (2.0, (midiNoteNumber - 69) / 12.0);
-    // A voice's first note, or glide off: start at the note's own pitch.
-    if (note.currentFreq <= 0.0 || load (params->glide) < 0.0001f)
-        note.currentFreq = frequency;
-    note.targetFreq = frequency;
-
-    PhaseGenerator phases (midiNoteNumber);
-    for (auto& osc : note.osc1)
-        osc.phase = phases.next();
-    note.osc2.phase = phases.next();
-
-    note.lfoPhase = 0.0;
-    note.lastGain = 0.0f;
-    note.releasing = false;
-    updateEnvs (note);
-    note.ampEnv.noteOn();
-    note.filterEnv.noteOn();
+    engine.noteOn (midiNoteNumber, velocity, currentPitchWheelPosition, patch);
 }
 
 void NimboVoice::stopNote (float, bool allowTailOff)
 {
     if (allowTailOff)
     {
-        note.releasing = true;
-        note.ampEnv.noteOff();
-        note.filterEnv.noteOff();
+        engine.noteOff();
         return;
     }
 
-    // The framework stops a note this way when it steals the voice: the note is over at once, but
-    // what it was sounding fades out as the tail, so the cut makes no click. A voice stolen again
-    // while a tail still fades (more new notes at once than voices) keeps the louder of the two.
-    if (tailSamplesLeft == 0 || note.lastGain >= tail.lastGain)
-    {
-        tail = note;
-        tailSamplesLeft = note.ampEnv.isActive() ? tailFadeSamples : 0;
-    }
-
-    note.ampEnv.reset();
-    note.filterEnv.reset();
+    // The framework stops a note this way when it steals the voice: the engine lets it fade out.
+    engine.stop();
     clearCurrentNote();
 }
 
 void NimboVoice::pitchWheelMoved (int newValue)
 {
-    bendSemitones = ((newValue - 8192) * (1.0 / 8192.0)) * 2.0;
+    engine.pitchWheelMoved (newValue);
 }
 
 void NimboVoice::controllerMoved (int, int) {}
 
-void NimboVoice::prepare (double sampleRate)
+void NimboVoice::prepare (double sampleRate, int maxBlock)
 {
     setCurrentPlaybackSampleRate (sampleRate);
-    for (auto* state : { &note, &tail })
-    {
-        for (auto& osc : state->osc1)
-            osc.sampleRate = sampleRate;
-        state->osc2.sampleRate = sampleRate;
-        for (auto* filter : { &state->filterL, &state->filterR })
-        {
-            filter->sampleRate = sampleRate;
-            filter->reset();
-        }
-        state->ampEnv.setSampleRate (sampleRate);
-        state->filterEnv.setSampleRate (sampleRate);
-    }
-    tailFadeSamples = juce::jmax (1, juce::roundToInt (tailFadeSeconds * sampleRate));
-    tailSamplesLeft = 0;
-}
-
-void NimboVoice::updateEnvs (NoteState& state)
-{
-    state.ampEnv.setParameters ({ load (params->aatk), load (params->adec), load (params->asus), load (params->arel) });
-    state.filterEnv.setParameters ({ load (params->fatk), load (params->fdec), load (params->fsus), load (params->frel) });
+    engine.prepare (sampleRate, maxBlock);
 }
 
 void NimboVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples)
 {
-    if (tailSamplesLeft > 0)
-        renderNote (tail, outputBuffer, startSample, juce::jmin (numSamples, tailSamplesLeft), true);
-
-    if (! note.ampEnv.isActive())
+    if (! engine.isSounding())
         return;
 
-    renderNote (note, outputBuffer, startSample, numSamples, false);
+    const auto wasActive = engine.isActive();
+    auto* left = outputBuffer.getWritePointer (0, startSample);
+    auto* right = outputBuffer.getNumChannels() > 1 ? outputBuffer.getWritePointer (1, startSample) : nullptr;
+    engine.render (patch, left, right, numSamples);
 
-    if (! note.ampEnv.isActive())
-    {
+    if (wasActive && ! engine.isActive())
         clearCurrentNote();
-        note.filterL.reset();
-        note.filterR.reset();
-    }
-}
-
-void NimboVoice::renderNote (NoteState& state, juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples, bool isTail)
-{
-    if (! state.releasing)
-        updateEnvs (state);
-
-    const auto rate = getSampleRate();
-    const auto unisonParam = load (params->unison);
-    const auto numUnison = juce::jlimit (1, maxUnison, (int) unisonParam);
-    const bool stacked = (int) unisonParam >= 2;
-    const auto detuneCents = 40.0f * load (params->detune);
-    const auto glide = load (params->glide);
-    const auto glideMs = glide * glide * 400.0f;
-    const auto glideCoeff = glideMs < 0.1f ? 1.0 : 1.0 - std::exp (-1.0 / (glideMs * 0.001 * rate));
-    const auto lfoIncrement = load (params->lforate) / rate;
-    const auto mode = (int) load (params->fmode);
-    const auto unisonGain = 1.0f / std::sqrt ((float) numUnison);
-    const auto morph2Pos = juce::jlimit (0.0f, 1.0f, load (params->morph2)) * 3.0f;
-    const auto damping = 1.0f / (24.0f * load (params->reso) * load (params->reso) + 0.5f);
-    const auto morph1 = load (params->morph1);
-    const auto lfoToMorph = load (params->lfo2morph);
-    const auto lfoToCut = load (params->lfo2cut);
-    const auto fmDepth = load (params->fm);
-    const auto envAmount = load (params->envamt);
-    const auto cutoff = load (params->cutoff);
-    const auto o2Level = load (params->o2level);
-    const auto spread = load (params->spread);
-
-    // Nothing below changes within one render call: the synthesiser splits blocks at MIDI events.
-    const auto bendRatio = semitoneRatio (bendSemitones);
-    double detuneRatio[maxUnison];
-    float leftWeight[maxUnison], rightWeight[maxUnison];
-    for (int j = 0; j < numUnison; ++j)
-    {
-        const auto position = stacked ? 2.0f * (float) j / (float) (numUnison - 1) - 1.0f : 0.0f;
-        detuneRatio[j] = std::pow (2.0, detuneCents * position / 1200.0);
-        const auto pan = position * spread;
-        leftWeight[j] = 0.5f - 0.5f * pan;
-        rightWeight[j] = 0.5f + 0.5f * pan;
-    }
-
-    auto coarse = (int) load (params->o2coarse);
-    auto coarseRatio = semitoneRatio (coarse);
-
-    // Modulation that is switched off costs nothing: a zero depth gives exactly the unmodulated value.
-    const bool lfoMovesMorph = lfoToMorph != 0.0f;
-    const bool lfoMovesCutoff = lfoToCut != 0.0f;
-    const bool fmOn = fmDepth != 0.0f;
-    const auto& bank = lum::syn::WavetableSet::instance();
-
-    // The LFO's sine turns by the same angle every sample: a rotation, started exactly at each render
-    // call, replaces a sine per sample and drifts by far less than a float's resolution in one block.
-    SineRotation lfoSine (state.lfoPhase * lfoRadians, lfoIncrement * lfoRadians);
-
-    auto* left = outputBuffer.getWritePointer (0);
-    auto* right = outputBuffer.getNumChannels() > 1 ? outputBuffer.getWritePointer (1) : nullptr;
-
-    auto gain = 0.0f;
-    for (int i = startSample; i < startSample + numSamples; ++i)
-    {
-        state.currentFreq += (state.targetFreq - state.currentFreq) * glideCoeff;
-
-        state.lfoPhase += lfoIncrement;
-        if (state.lfoPhase >= 1.0)
-            state.lfoPhase -= 1.0;
-        lfoSine.advance();
-        const bool updateFilter = state.coeffCounter == 0;
-        const auto lfo = lfoMovesMorph || (lfoMovesCutoff && updateFilter) ? lfoSine.sine : 0.0;
-
-        const auto filterLevel = state.filterEnv.getNextSample();
-        const auto base = state.currentFreq * bendRatio;
-        // One division per sample: every oscillator's increment is a multiple of the base's.
-        const auto baseCycles = base / state.osc2.sampleRate;
-
-        // Coarse tuning may be automated at any sample; the ratio is recomputed only when it moves.
-        if (const auto newCoarse = (int) load (params->o2coarse); newCoarse != coarse)
-        {
-            coarse = newCoarse;
-            coarseRatio = semitoneRatio (coarse);
-        }
-        state.osc2.morph = morph2Pos;
-        state.osc2.increment = coarseRatio * baseCycles;
-
-        const auto m1 = lfoMovesMorph ? juce::jlimit (0.0f, 1.0f, (float) (morph1 + 0.5f * lfoToMorph * lfo))
-                                      : juce::jlimit (0.0f, 1.0f, morph1);
-        const auto s2 = state.osc2.next (bank);
-
-        // Full FM swings oscillator 1 by plus or minus 0.8 octave.
-        const auto cycles1 = fmOn ? baseCycles * std::exp2 (s2 * fmDepth * 0.8f) : baseCycles;
-        const auto morph1Pos = m1 * 3.0f;
-
-        float sumL = 0.0f, sumR = 0.0f;
-        for (int j = 0; j < numUnison; ++j)
-        {
-            auto& osc = state.osc1[j];
-            osc.morph = morph1Pos;
-            osc.increment = detuneRatio[j] * cycles1;
-            const auto s = osc.next (bank) * unisonGain;
-            sumL += s * leftWeight[j];
-            sumR += s * rightWeight[j];
-        }
-
-        const auto o2 = s2 * o2Level * 0.5f;
-
-        // The tangent lives in the coefficients, so they follow the modulation every 16 samples.
-        if (updateFilter)
-        {
-            const auto octaves = 5.0f * filterLevel * envAmount + 4.0f * (float) lfo * lfoToCut;
-            const auto fc = juce::jlimit (20.0f, 20000.0f, cutoff * std::exp2 (octaves));
-            state.filterL.setCoefficients (fc, damping);
-            state.filterR.copyCoefficients (state.filterL);
-        }
-        state.coeffCounter = (state.coeffCounter + 1) % 16;
-
-        gain = state.ampEnv.getNextSample() * state.velocityGain;
-        if (isTail)
-            gain *= tailFade (tailSamplesLeft--, tailFadeSamples);
-        left[i] += state.filterL.processMode (o2 + sumL, mode) * gain;
-        if (right != nullptr)
-            right[i] += state.filterR.processMode (o2 + sumR, mode) * gain;
-    }
-    state.lastGain = gain;
-
 }

@@ -69,7 +69,7 @@ TEST (HostLoad, ParametersAsTheHostReadsThem)
     ASSERT_NE (plugin, nullptr);
 
     const auto& parameters = plugin->getParameters();
-    ASSERT_GE (parameters.size(), 31);
+    ASSERT_GE (parameters.size(), Params::firstFormatCount);
 
     // Name and default text of each of our parameters, in order; the wrapper's own follow.
     const char* expected[][2] = {
@@ -82,11 +82,14 @@ TEST (HostLoad, ParametersAsTheHostReadsThem)
         { "Glide", "0 %" },          { "Drive", "20 %" },        { "Volume", "-9.0 dB" },    { "Arp", "Off" },
         { "Arp Mode", "Up" },        { "Arp Rate", "1/16" },     { "Arp Octaves", "1" },     { "Arp Gate", "70 %" },
     };
-    for (int i = 0; i < 31; ++i)
+    // The values are a fresh instance's: program 0 on top of the defaults.
+    NimboProcessor fresh;
+    for (int i = 0; i < Params::firstFormatCount; ++i)
     {
         auto* p = parameters[i];
         EXPECT_EQ (p->getName (100), juce::String (juce::CharPointer_UTF8 (expected[i][0]))) << i;
         EXPECT_EQ (p->getText (p->getDefaultValue(), 100), expected[i][1]) << i;
-        EXPECT_FLOAT_EQ (p->getValue(), p->getDefaultValue()) << i;
+        EXPECT_FLOAT_EQ (p->getValue(), fresh.getParameters()[i]->getValue()) << i;
     }
+    EXPECT_EQ (parameters[0]->getText (parameters[0]->getValue(), 100), "70 %");
 }

@@ -1,33 +1,34 @@
 #include "AudioMeasure.h"
+#include "HostStateBlocks.h"
 #include "PluginHost.h"
 #include "StateHarness.h"
 
+using namespace HostStateBlocks;
 using namespace StateHarness;
 
 namespace
 {
+// The committed state, saved by an earlier build at the parameters' defaults, with the trailer every
+// VST3 host keeps after it (taken from what the plug-in saves now).
+juce::MemoryBlock committedStateWithTrailer (juce::AudioPluginInstance& plugin)
+{
+    juce::MemoryBlock block;
+    if (! juce::File (NIMBO_TEST_FIXTURES).getChildFile ("default-state.bin").loadFileAsData (block))
+        ADD_FAILURE() << "no committed state";
+
+    NimboProcessor reference;
+    const auto ownBytes = saveState (reference).getSize();
+    const auto current = componentState (plugin);
+    block.append (static_cast<const char*> (current.getData()) + ownBytes, current.getSize() - ownBytes);
+    return block;
+}
+
 std::vector<float> hostedProportions (juce::AudioPluginInstance& plugin)
 {
     std::vector<float> values;
-    for (int i = 0; i < 31; ++i)
+    for (int i = 0; i < Params::firstFormatCount; ++i)
         values.push_back (plugin.getParameters()[i]->getValue());
     return values;
-}
-
-// What the framework's VST3 host keeps of a plug-in: its component's block, in base64 in an XML element.
-juce::XmlElement* componentElement (juce::XmlElement& hosted)
-{
-    return hosted.getChildByName ("IComponent");
-}
-
-juce::MemoryBlock componentBlock (juce::AudioPluginInstance& plugin)
-{
-    juce::MemoryBlock saved, component;
-    plugin.getStateInformation (saved);
-    if (auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize()))
-        if (auto* element = componentElement (*xml))
-            component.fromBase64Encoding (element->getAllSubText());
-    return component;
 }
 
 // A sawtooth held high up with drive: where the two qualities sound most apart.
@@ -57,7 +58,7 @@ TEST (HostState, SelectingAProgramChangesExactlyWhatItLists)
     auto plugin = PluginHost::load();
     ASSERT_NE (plugin, nullptr);
     const auto before = savedPlainValues (*plugin);
-    ASSERT_EQ (before.size(), 31u);
+    ASSERT_EQ (before.size(), (size_t) Params::firstFormatCount);
 
     plugin->setCurrentProgram (2);
     EXPECT_EQ (plugin->getCurrentProgram(), 2);
@@ -71,8 +72,8 @@ TEST (HostState, SelectingAProgramChangesExactlyWhatItLists)
     expected[(size_t) indexOf ("arel")] = 2.0f;
 
     const auto after = savedPlainValues (*plugin);
-    ASSERT_EQ (after.size(), 31u);
-    for (size_t i = 0; i < 31; ++i)
+    ASSERT_EQ (after.size(), (size_t) Params::firstFormatCount);
+    for (size_t i = 0; i < (size_t) Params::firstFormatCount; ++i)
         EXPECT_NEAR (after[i], expected[i], 1.0e-4f) << i;
     EXPECT_FLOAT_EQ (after[(size_t) indexOf ("volume")], -9.0f);
     EXPECT_FLOAT_EQ (after[(size_t) indexOf ("cutoff")], 9000.0f);
@@ -86,7 +87,7 @@ TEST (HostState, SavedStateRestoresIntoAFreshInstance)
 
     // Proportions the parameters can hold exactly: steps, choices and the switch snap the rest.
     std::vector<float> proportions;
-    for (int i = 0; i < 31; ++i)
+    for (int i = 0; i < Params::firstFormatCount; ++i)
     {
         auto& p = parameter (reference, i);
         proportions.push_back (p.convertTo0to1 (p.convertFrom0to1 (std::fmod (0.21f + 0.43f * (float) i, 1.0f))));
@@ -104,38 +105,149 @@ TEST (HostState, SavedStateRestoresIntoAFreshInstance)
 
     EXPECT_EQ (savedPlainValues (*restored), saved);
     const auto actual = hostedProportions (*restored);
-    for (size_t i = 0; i < 31; ++i)
+    for (size_t i = 0; i < (size_t) Params::firstFormatCount; ++i)
         EXPECT_NEAR (actual[i], proportions[i], 1.0e-5f) << i;
     EXPECT_EQ (restored->getCurrentProgram(), 0);
+}
+
+// The framework's trailer ends with a 64-bit size and the 15-byte marker "JUCEPrivateData". A size that
+// does not fit the block is no trailer: the whole block reaches the instrument, whose tree comes first.
+// Damaged private data in the trailer is passed over.
+TEST (HostState, DamagedTrailerSizesNeverCrashTheHost)
+{
+    auto source = PluginHost::load();
+    ASSERT_NE (source, nullptr);
+    source->setCurrentProgram (3);
+    const auto good = componentState (*source);
+    const auto saved = savedPlainValues (*source);
+    constexpr size_t markerBytes = 15, sizeBytes = 8;
+    ASSERT_GT (good.getSize(), markerBytes + 2 * sizeBytes);
+    ASSERT_EQ (std::memcmp (static_cast<const char*> (good.getData()) + good.getSize() - markerBytes, "JUCEPrivateData", markerBytes), 0);
+
+    const auto n = (juce::uint64) good.getSize();
+    const auto withSize = [&good] (juce::uint64 size)
+    {
+        auto block = good;
+        const auto littleEndian = juce::ByteOrder::swapIfBigEndian (size);
+        block.copyFrom (&littleEndian, (int) (good.getSize() - markerBytes - sizeBytes), sizeBytes);
+        return block;
+    };
+    // Our bytes, the zero, private data claiming two billion properties, its size and the marker.
+    const auto withHugePropertyCount = [&]
+    {
+        NimboProcessor reference;
+        reference.setStateInformation (good.getData(), (int) good.getSize());
+        auto block = saveState (reference);
+        const char privateData[] = "JUCEPrivateData\0\4\xff\xff\xff\x7f";
+        const auto zero = (juce::uint64) 0, size = juce::ByteOrder::swapIfBigEndian ((juce::uint64) sizeof (privateData) - 1);
+        block.append (&zero, sizeBytes);
+        block.append (privateData, sizeof (privateData) - 1);
+        block.append (&size, sizeBytes);
+        block.append ("JUCEPrivateData", markerBytes);
+        return block;
+    }();
+    const auto markerOnly = juce::MemoryBlock ("JUCEPrivateData", markerBytes);
+    const auto markerAfterSixBytes = juce::MemoryBlock ("\0\0\0\0\0\7JUCEPrivateData", 6 + markerBytes);
+
+    enum Outcome { restores, keeps };
+    const struct { const char* name; juce::MemoryBlock bytes; Outcome outcome; } cases[] = {
+        { "undamaged", good, restores },
+        { "size larger than the block", withSize (n + 1), restores },
+        { "size equal to the block", withSize (n), restores },
+        { "size 2^63", withSize (1ull << 63), restores },
+        { "size 2^64 - 1", withSize (~0ull), restores },
+        { "size with no room for the zero before the private data", withSize (n - markerBytes - 2 * sizeBytes + 1), restores },
+        { "size that leaves nothing for the instrument", withSize (n - markerBytes - 2 * sizeBytes), keeps },
+        { "private data claiming two billion properties", withHugePropertyCount, restores },
+        { "marker alone", markerOnly, keeps },
+        { "marker on a block too short to hold a size", markerAfterSixBytes, keeps },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto target = PluginHost::load();
+        ASSERT_NE (target, nullptr);
+        target->setCurrentProgram (6);
+        const auto before = savedPlainValues (*target);
+        ASSERT_NE (before, saved);
+
+        restoreComponentState (*target, c.bytes);
+
+        const auto after = savedPlainValues (*target);
+        EXPECT_EQ (outOfRange (after), "") << c.name;
+        EXPECT_EQ (after, c.outcome == restores ? saved : before) << c.name;
+    }
+}
+
+// Exactly its values, and saved again byte for byte.
+TEST (HostState, CommittedStateRestoresExactlyThroughTheBundle)
+{
+    auto target = PluginHost::load();
+    ASSERT_NE (target, nullptr);
+    target->setCurrentProgram (1);
+    const auto block = committedStateWithTrailer (*target);
+
+    restoreComponentState (*target, block);
+
+    const auto expected = valuesOf (juce::ValueTree::readFromData (block.getData(), block.getSize()));
+    EXPECT_EQ (savedPlainValues (*target), expected);
+    EXPECT_EQ (componentState (*target), block);
+}
+
+// What the host shows on a fresh instance, program 0, is what it hears: the same audio as program 0
+// chosen by the host on top of the parameters' defaults.
+TEST (HostState, FreshInstanceSoundsAsProgramZeroChosenOnTheDefaults)
+{
+    auto fresh = PluginHost::load();
+    auto chosen = PluginHost::load();
+    ASSERT_NE (fresh, nullptr);
+    ASSERT_NE (chosen, nullptr);
+    EXPECT_EQ (fresh->getCurrentProgram(), 0);
+
+    // The host forwards only a change to another program: away from 0, back to the defaults (the
+    // committed state holds them), then program 0. Its program changes reach the instrument again with
+    // the next block, so each is followed by one.
+    for (auto* plugin : { fresh.get(), chosen.get() })
+        plugin->prepareToPlay (48000.0, 512);
+    const auto playBlock = [] (juce::AudioPluginInstance& plugin) { PluginHost::render (plugin, 512, 512); };
+    chosen->setCurrentProgram (1);
+    playBlock (*chosen);
+    restoreComponentState (*chosen, committedStateWithTrailer (*chosen));
+    chosen->setCurrentProgram (0);
+    playBlock (*chosen);
+    playBlock (*fresh);
+    playBlock (*fresh);
+    EXPECT_EQ (savedPlainValues (*chosen), savedPlainValues (*fresh));
+
+    juce::MidiBuffer chord;
+    for (auto note : { 48, 55, 64, 71 })
+    {
+        chord.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 100);
+        chord.addEvent (juce::MidiMessage::noteOff (1, note), 20000);
+    }
+    const auto a = PluginHost::render (*fresh, 48000, 512, chord);
+    const auto b = PluginHost::render (*chosen, 48000, 512, chord);
+
+    EXPECT_GT (a.getMagnitude (0, 48000), 0.05f);
+    float largestDifference = 0.0f;
+    for (int c = 0; c < a.getNumChannels(); ++c)
+        for (int i = 0; i < a.getNumSamples(); ++i)
+            largestDifference = std::max (largestDifference, std::abs (a.getSample (c, i) - b.getSample (c, i)));
+    EXPECT_EQ (largestDifference, 0.0f);
 }
 
 TEST (HostState, HighQualitySurvivesARoundTrip)
 {
     auto source = PluginHost::load();
     ASSERT_NE (source, nullptr);
-    juce::MemoryBlock saved;
-    source->getStateInformation (saved);
-    auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
-    ASSERT_NE (xml, nullptr);
-    auto* component = componentElement (*xml);
-    ASSERT_NE (component, nullptr);
-    juce::MemoryBlock block;
-    block.fromBase64Encoding (component->getAllSubText());
-    component->deleteAllTextElements();
-    component->addTextElement (withHighQuality (block).toBase64Encoding());
-    juce::MemoryBlock high;
-    juce::AudioProcessor::copyXmlToBinary (*xml, high);
-
     auto first = PluginHost::load();
     ASSERT_NE (first, nullptr);
-    first->setStateInformation (high.getData(), (int) high.getSize());
-    juce::MemoryBlock again;
-    first->getStateInformation (again);
+    restoreComponentState (*first, withHighQuality (componentState (*source)));
     auto restored = PluginHost::load();
     ASSERT_NE (restored, nullptr);
-    restored->setStateInformation (again.getData(), (int) again.getSize());
+    restoreComponentState (*restored, componentState (*first));
 
-    EXPECT_EQ (savedQuality (componentBlock (*restored)), "high");
-    EXPECT_EQ (savedQuality (componentBlock (*source)), "");
+    EXPECT_EQ (savedQuality (componentState (*restored)), "high");
+    EXPECT_EQ (savedQuality (componentState (*source)), "");
     EXPECT_GT (AudioMeasure::largestDifference (brightNote (*restored), brightNote (*source)), 0.01f);
 }

@@ -1,5 +1,6 @@
 #include "AudioMeasure.h"
 #include "PluginHost.h"
+#include "ParamTable.h"
 #include "Presets.h"
 #include "StateHarness.h"
 
@@ -198,7 +199,7 @@ TEST_F (Lv2Host, SameParametersAndProgramsAsTheVst3)
     for (auto* p : lv2Plugin->getParameters())
         if (p != lv2Plugin->getBypassParameter())
             lv2Names.add (p->getName (100));
-    for (int i = 0; i < 31; ++i)
+    for (int i = 0; i < Params::firstFormatCount; ++i)
         vst3Names.add (vst3Plugin->getParameters()[i]->getName (100));
     lv2Names.sort (false);
     vst3Names.sort (false);

@@ -1,6 +1,7 @@
 #include "EditorHarness.h"
 #include "LabeledCombo.h"
 #include "Pixels.h"
+#include "ParamTable.h"
 #include "Presets.h"
 #include "ui/LabeledKnob.h"
 #include "ui/LumLookAndFeel.h"
@@ -14,29 +15,15 @@
 
 namespace
 {
-struct Cell
-{
-    const char* paramId;
-    const char* caption;
-    bool isCombo;
-};
+// The grid as a user reads it, left to right and top to bottom: the parameters in host order.
+const auto& grid = Params::table();
+constexpr int numControls = Params::firstFormatCount;
+constexpr int presetBoxIndex = numControls;
 
-// The grid as a user reads it, left to right and top to bottom.
-const Cell grid[] = {
-    { "morph1", "MORPH 1", false },  { "morph2", "MORPH 2", false },     { "o2coarse", "O2 CRS", false },
-    { "o2level", "O2 LVL", false },  { "fm", "FM", false },              { "unison", "UNISON", false },
-    { "detune", "DETUNE", false },   { "spread", "SPREAD", false },      { "cutoff", "CUTOFF", false },
-    { "reso", "RESO", false },       { "fmode", "FILTER", true },        { "envamt", "ENV AMT", false },
-    { "fatk", "F.ATK", false },      { "fdec", "F.DEC", false },         { "fsus", "F.SUS", false },
-    { "frel", "F.REL", false },      { "aatk", "A.ATK", false },         { "adec", "A.DEC", false },
-    { "asus", "A.SUS", false },      { "arel", "A.REL", false },         { "lforate", "LFO RATE", false },
-    { "lfo2cut", "LFO>CUT", false }, { "lfo2morph", "LFO>MRPH", false }, { "glide", "GLIDE", false },
-    { "drive", "DRIVE", false },     { "volume", "VOLUME", false },      { "arpon", "ARP", false },
-    { "arpmode", "A.MODE", true },   { "arprate", "A.RATE", true },      { "arpoct", "A.OCT", false },
-    { "arpgate", "A.GATE", false },
-};
-constexpr int numControls = 31;
-constexpr int presetBoxIndex = 31;
+bool isChoice (int index)
+{
+    return grid[(size_t) index].kind == Params::Kind::choice;
+}
 constexpr int meterIndex = 32;
 constexpr int keyboardIndex = 33;
 constexpr int qualitySwitchIndex = 34;
@@ -44,7 +31,7 @@ constexpr int qualitySwitchIndex = 34;
 int indexOf (const juce::String& paramId)
 {
     for (int i = 0; i < numControls; ++i)
-        if (paramId == grid[i].paramId)
+        if (paramId == grid[(size_t) i].id)
             return i;
     return -1;
 }
@@ -61,6 +48,15 @@ struct Editor : testing::Test
     juce::ComboBox& choiceBox (int index) { return *findChild<juce::ComboBox> (child (index)); }
     juce::ComboBox& presetBox() { return dynamic_cast<juce::ComboBox&> (child (presetBoxIndex)); }
 
+    // What the pop-up menu does when the user picks an item: it tells the item, then sets the box.
+    void choosePreset (int id)
+    {
+        for (juce::PopupMenu::MenuItemIterator item (*presetBox().getRootMenu()); item.next();)
+            if (item.getItem().itemID == id && item.getItem().customCallback != nullptr)
+                item.getItem().customCallback->menuItemTriggered();
+        presetBox().setSelectedId (id);
+    }
+
     juce::Image render()
     {
         return editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
@@ -76,17 +72,17 @@ TEST_F (Editor, HoldsOneCaptionedControlPerParameterThenPresetBoxMeterAndKeyboar
 
     for (int i = 0; i < numControls; ++i)
     {
-        SCOPED_TRACE (grid[i].paramId);
+        SCOPED_TRACE (grid[(size_t) i].id);
         const bool isCombo = dynamic_cast<LabeledCombo*> (&child (i)) != nullptr;
         const bool isKnob = dynamic_cast<lum::ui::LabeledKnob*> (&child (i)) != nullptr;
-        EXPECT_EQ (isCombo, grid[i].isCombo);
-        EXPECT_EQ (isKnob, ! grid[i].isCombo);
-        EXPECT_EQ (findChild<juce::Label> (child (i))->getText(), grid[i].caption);
+        EXPECT_EQ (isCombo, isChoice (i));
+        EXPECT_EQ (isKnob, ! isChoice (i));
+        EXPECT_EQ (findChild<juce::Label> (child (i))->getText(), grid[(size_t) i].caption);
 
         // The control is bound to the parameter created in this position.
         auto* parameter = dynamic_cast<juce::AudioProcessorParameterWithID*> (processor.getParameters()[i]);
         ASSERT_NE (parameter, nullptr);
-        EXPECT_EQ (parameter->paramID, grid[i].paramId);
+        EXPECT_EQ (parameter->paramID, grid[(size_t) i].id);
     }
 
     EXPECT_NE (dynamic_cast<juce::ComboBox*> (&child (presetBoxIndex)), nullptr);
@@ -130,7 +126,7 @@ TEST_F (Editor, LayoutFollowsTheWidth)
         for (int i = 0; i < numControls; ++i)
             EXPECT_EQ (child (i).getBounds(),
                        juce::Rectangle<int> (18 + 86 * (i % c.columns), 80 + 90 * (i / c.columns), 86, 90))
-                << grid[i].paramId;
+                << grid[(size_t) i].id;
     }
 }
 
@@ -146,10 +142,10 @@ TEST_F (Editor, GridRowsBreakAfterTenControlsAtTheFixedSize)
 
     open();
     for (const auto& c : cases)
-        EXPECT_EQ (child (c.index).getPosition(), c.topLeft) << grid[c.index].paramId;
+        EXPECT_EQ (child (c.index).getPosition(), c.topLeft) << grid[(size_t) c.index].id;
 
     for (int i = 0; i < 30; ++i)
-        EXPECT_LT (child (i).getY(), 350) << "A.GATE shares its row with " << grid[i].paramId;
+        EXPECT_LT (child (i).getY(), 350) << "A.GATE shares its row with " << grid[(size_t) i].id;
     EXPECT_EQ (child (9).getRight(), 878);
 }
 
@@ -181,7 +177,7 @@ TEST_F (Editor, ControlsAndParametersFollowEachOther)
     {
         SCOPED_TRACE (c.paramId);
         const auto index = indexOf (c.paramId);
-        if (grid[index].isCombo)
+        if (isChoice (index))
             EXPECT_EQ (choiceBox (index).getSelectedId(), (int) c.plain + 1);
         else
             EXPECT_NEAR (knobSlider (index).getValue(), c.plain, 1e-3);
@@ -193,11 +189,11 @@ TEST_F (Editor, ChoiceBoxesListExactlyTheirParametersChoices)
     open();
     for (int i = 0; i < numControls; ++i)
     {
-        if (! grid[i].isCombo)
+        if (! isChoice (i))
             continue;
 
-        SCOPED_TRACE (grid[i].paramId);
-        auto* parameter = dynamic_cast<juce::AudioParameterChoice*> (processor.apvts.getParameter (grid[i].paramId));
+        SCOPED_TRACE (grid[(size_t) i].id);
+        auto* parameter = dynamic_cast<juce::AudioParameterChoice*> (processor.apvts.getParameter (grid[(size_t) i].id));
         ASSERT_NE (parameter, nullptr);
         auto& box = choiceBox (i);
         ASSERT_EQ (box.getNumItems(), parameter->choices.size());
@@ -238,7 +234,7 @@ TEST_F (Editor, ChoosingTheThirdPresetLoadsItOnceAndTheKnobsFollow)
     open();
     pumpMessages();
 
-    presetBox().setSelectedId (3); // what the pop-up menu does when the user picks the third item
+    choosePreset (3);
     pumpMessages();
 
     EXPECT_EQ (processor.programSelections, 1);
@@ -253,11 +249,27 @@ TEST_F (Editor, ChoosingTheThirdPresetLoadsItOnceAndTheKnobsFollow)
         const auto shown = parameter->convertFrom0to1 (parameter->convertTo0to1 (value));
         const auto index = indexOf (paramId);
         ASSERT_GE (index, 0);
-        if (grid[index].isCombo)
+        if (isChoice (index))
             EXPECT_EQ (choiceBox (index).getSelectedId(), (int) shown + 1);
         else
             EXPECT_NEAR (knobSlider (index).getValue(), shown, std::abs (shown) * 1e-3 + 1e-3);
     }
+}
+
+TEST_F (Editor, ChoosingTheShownPresetAgainReloadsIt)
+{
+    processor.setCurrentProgram (3);
+    open();
+    pumpMessages();
+    setFromHost (processor, "cutoff", 345.0f);
+    processor.programSelections = 0;
+
+    choosePreset (4);
+    pumpMessages();
+
+    EXPECT_EQ (processor.programSelections, 1);
+    EXPECT_EQ (presetBox().getSelectedId(), 4);
+    EXPECT_NEAR (plainValue (processor, "cutoff"), 600.0f, 0.5f);
 }
 
 TEST_F (Editor, ClearingThePresetBoxLoadsNothing)
@@ -305,12 +317,12 @@ TEST_F (Editor, PaintsBackgroundGlowTitleAndAmberKnobArcs)
     // Every knob shows its value arc in the accent colour, halfway between its start and the value.
     for (int i = 0; i < numControls; ++i)
     {
-        auto* parameter = processor.apvts.getParameter (grid[i].paramId);
+        auto* parameter = processor.apvts.getParameter (grid[(size_t) i].id);
         const auto proportion = parameter->getValue();
-        if (grid[i].isCombo || proportion < 0.1f)
+        if (isChoice (i) || proportion < 0.1f)
             continue;
 
-        SCOPED_TRACE (grid[i].paramId);
+        SCOPED_TRACE (grid[(size_t) i].id);
         auto& slider = knobSlider (i);
         const auto area = slider.getLookAndFeel().getSliderLayout (slider).sliderBounds.reduced (6)
                               .translated (child (i).getX() + slider.getX(), child (i).getY() + slider.getY())

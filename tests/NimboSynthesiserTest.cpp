@@ -3,6 +3,7 @@
 #include "NimboSound.h"
 #include "NimboSynthesiser.h"
 #include "NimboVoice.h"
+#include "VoicePatch.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +13,14 @@ namespace
 {
 constexpr double rate = 48000.0;
 
-void fill (juce::Synthesiser& synth, const ParamPointers& params)
+void fill (juce::Synthesiser& synth, const lum::syn::VoiceParams& patch)
 {
     synth.addSound (new NimboSound());
     for (int i = 0; i < NimboProcessor::numVoices; ++i)
-        synth.addVoice (new NimboVoice (params));
+        synth.addVoice (new NimboVoice (patch));
     synth.setCurrentPlaybackSampleRate (rate);
     for (int i = 0; i < synth.getNumVoices(); ++i)
-        dynamic_cast<NimboVoice*> (synth.getVoice (i))->prepare (rate);
+        dynamic_cast<NimboVoice*> (synth.getVoice (i))->prepare (rate, 64);
 }
 
 std::vector<int> notesPlaying (juce::Synthesiser& synth)
@@ -35,14 +36,14 @@ std::vector<int> notesPlaying (juce::Synthesiser& synth)
 // voice the framework's would, and without touching the heap.
 TEST (NimboSynthesiser, StealsTheVoiceTheFrameworkWouldWithoutAllocating)
 {
-    NimboProcessor holder;
-    const auto params = Params::fetchParamPointers (holder.apvts);
-    holder.apvts.getRawParameterValue ("arel")->store (0.5f);
+    PlainValues values;
+    values.set ("arel", 0.5f);
+    const auto patch = voicePatch (values);
 
     juce::Synthesiser framework;
     NimboSynthesiser ours;
-    fill (framework, params);
-    fill (ours, params);
+    fill (framework, patch);
+    fill (ours, patch);
 
     juce::Random random (1234);
     juce::AudioBuffer<float> audio (2, 64);

@@ -1,7 +1,7 @@
 #include "AudioMeasure.h"
-#include "NimboProcessor.h"
 #include "NimboSound.h"
 #include "NimboVoice.h"
+#include "VoicePatch.h"
 
 #include <gtest/gtest.h>
 
@@ -10,25 +10,30 @@
 namespace
 {
 constexpr double rate = 44100.0;
+constexpr int maxBlock = 44100;
 
-// A synthesiser with NIMBO's sound and one or more voices, reading live values from a processor's
-// parameters, set up by default for a plain sine through an open filter.
+// A synthesiser with NIMBO's sound and one or more voices playing a patch of plain values, set up by
+// default for a plain sine through an open filter.
 struct VoiceRig
 {
     explicit VoiceRig (int numVoices = 1)
     {
         synth.addSound (new NimboSound());
         for (int i = 0; i < numVoices; ++i)
-            synth.addVoice (new NimboVoice (params));
+            synth.addVoice (new NimboVoice (patch));
         synth.setCurrentPlaybackSampleRate (rate);
         for (int i = 0; i < numVoices; ++i)
-            dynamic_cast<NimboVoice*> (synth.getVoice (i))->prepare (rate);
+            dynamic_cast<NimboVoice*> (synth.getVoice (i))->prepare (rate, maxBlock);
 
         set ({ { "morph1", 0.0f }, { "morph2", 0.0f }, { "o2level", 0.0f }, { "unison", 1.0f }, { "cutoff", 20000.0f },
                { "reso", 0.0f }, { "envamt", 0.0f }, { "aatk", 0.001f }, { "asus", 1.0f } });
     }
 
-    void set (const char* id, float value) { holder.apvts.getRawParameterValue (id)->store (value); }
+    void set (const char* id, float value)
+    {
+        plain.set (id, value);
+        patch = voicePatch (plain);
+    }
 
     void set (std::initializer_list<std::pair<const char*, float>> values)
     {
@@ -67,8 +72,8 @@ struct VoiceRig
         return false;
     }
 
-    NimboProcessor holder;
-    ParamPointers params = Params::fetchParamPointers (holder.apvts);
+    PlainValues plain;
+    lum::syn::VoiceParams patch = voicePatch (plain);
     juce::Synthesiser synth;
 };
 

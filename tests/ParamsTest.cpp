@@ -1,4 +1,6 @@
 #include "NimboProcessor.h"
+#include "Params.h"
+#include "Presets.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
 namespace
@@ -65,9 +68,10 @@ TEST (Params, LayoutHasTheThirtyOneParametersInOrder)
 {
     NimboProcessor processor;
     const auto& parameters = processor.getParameters();
-    ASSERT_EQ (parameters.size(), 31);
+    ASSERT_EQ (parameters.size(), (int) Params::count);
+    ASSERT_GE ((int) Params::count, Params::firstFormatCount);
 
-    for (int i = 0; i < 31; ++i)
+    for (int i = 0; i < Params::firstFormatCount; ++i)
     {
         const auto& e = layout[i];
         auto* p = dynamic_cast<juce::RangedAudioParameter*> (parameters[i]);
@@ -78,7 +82,12 @@ TEST (Params, LayoutHasTheThirtyOneParametersInOrder)
         EXPECT_FLOAT_EQ (p->getNormalisableRange().start, e.minimum) << e.id;
         EXPECT_FLOAT_EQ (p->getNormalisableRange().end, e.maximum) << e.id;
         EXPECT_FLOAT_EQ (p->convertFrom0to1 (p->getDefaultValue()), e.defaultValue) << e.id;
-        EXPECT_FLOAT_EQ (processor.apvts.getRawParameterValue (e.id)->load(), e.defaultValue) << e.id;
+        // A fresh instance plays program 0 on top of the defaults.
+        auto live = e.defaultValue;
+        for (const auto& [id, value] : Presets::getFactoryPresets()[0].values)
+            if (id == e.id)
+                live = p->convertFrom0to1 (p->convertTo0to1 (value));
+        EXPECT_FLOAT_EQ (processor.apvts.getRawParameterValue (e.id)->load(), live) << e.id;
     }
 }
 
@@ -114,6 +123,7 @@ TEST (Params, ValueTextRules)
         { Params::timeText, 0.001f, "1 ms" },
         { Params::timeText, 0.35f, "350 ms" },      { Params::timeText, 0.9995f, "999 ms" },
         { Params::timeText, 1.0f, "1.00 s" },       { Params::timeText, 8.0f, "8.00 s" },
+        { Params::timeText, 0.99999994f, "1.00 s" }, { Params::cutoffText, 999.999756f, "1.00 kHz" },
         { Params::cutoffText, 20.0f, "20 Hz" },     { Params::cutoffText, 999.99f, "999 Hz" },
         { Params::cutoffText, 1000.0f, "1.00 kHz" }, { Params::cutoffText, 9000.0f, "9.00 kHz" },
         { Params::cutoffText, 20000.0f, "20.00 kHz" }, { Params::lfoRateText, 0.02f, "0.02 Hz" },
@@ -157,4 +167,48 @@ TEST (Params, LivePointersFollowTheHostAtOnce)
     auto* cutoff = processor.apvts.getParameter ("cutoff");
     cutoff->setValueNotifyingHost (cutoff->convertTo0to1 (1234.0f));
     EXPECT_NEAR (live->load(), 1234.0f, 0.01f);
+}
+
+TEST (Params, LiveValuesNameTheFirstMissingParameter)
+{
+    juce::AudioProcessorGraph owner;
+    juce::AudioProcessorValueTreeState partial (owner, nullptr, "PARAMETERS",
+        { std::make_unique<juce::AudioParameterFloat> (juce::ParameterID ("morph1", 1), "Osc1 Morph", 0.0f, 1.0f, 0.66f) });
+    try
+    {
+        ParamValues values (partial);
+        FAIL() << "a table entry without its parameter went unnoticed";
+    }
+    catch (const std::logic_error& error)
+    {
+        EXPECT_STREQ (error.what(), "no parameter with the ID morph2");
+    }
+}
+
+// The audio thread reads parameters by these names: each must reach the parameter with its ID.
+TEST (Params, NamedIndexesReadTheirOwnParameter)
+{
+    const struct { Params::Index index; const char* id; } named[] = {
+        { Params::morph1, "morph1" }, { Params::morph2, "morph2" }, { Params::o2coarse, "o2coarse" },
+        { Params::o2level, "o2level" }, { Params::fm, "fm" }, { Params::unison, "unison" },
+        { Params::detune, "detune" }, { Params::spread, "spread" }, { Params::cutoff, "cutoff" },
+        { Params::reso, "reso" }, { Params::fmode, "fmode" }, { Params::envamt, "envamt" },
+        { Params::fatk, "fatk" }, { Params::fdec, "fdec" }, { Params::fsus, "fsus" }, { Params::frel, "frel" },
+        { Params::aatk, "aatk" }, { Params::adec, "adec" }, { Params::asus, "asus" }, { Params::arel, "arel" },
+        { Params::lforate, "lforate" }, { Params::lfo2cut, "lfo2cut" }, { Params::lfo2morph, "lfo2morph" },
+        { Params::glide, "glide" }, { Params::drive, "drive" }, { Params::volume, "volume" },
+        { Params::arpon, "arpon" }, { Params::arpmode, "arpmode" }, { Params::arprate, "arprate" },
+        { Params::arpoct, "arpoct" }, { Params::arpgate, "arpgate" },
+    };
+    NimboProcessor processor;
+    const ParamValues values (processor.apvts);
+    for (const auto& n : named)
+    {
+        auto* parameter = processor.apvts.getParameter (n.id);
+        parameter->setValueNotifyingHost (0.0f);
+        const auto low = values[n.index];
+        parameter->setValueNotifyingHost (1.0f);
+        EXPECT_GT (values[n.index], low) << n.id;
+        EXPECT_EQ (values[n.index], processor.apvts.getRawParameterValue (n.id)->load()) << n.id;
+    }
 }

@@ -17,6 +17,23 @@ TEST (Programs, NamesAndCount)
     EXPECT_EQ (processor.getProgramName (0), "Nimbo Lead");
 }
 
+TEST (Programs, FreshInstancePlaysProgramZeroOnTheDefaults)
+{
+    NimboProcessor expected;
+    setToDefaults (expected);
+    expected.setCurrentProgram (0);
+
+    NimboProcessor fresh;
+    EXPECT_EQ (fresh.getCurrentProgram(), 0);
+    EXPECT_EQ (plainValues (fresh), plainValues (expected));
+    EXPECT_FLOAT_EQ (plainValue (fresh, "morph1"), 0.7f);
+    EXPECT_FLOAT_EQ (plainValue (fresh, "cutoff"), 9000.0f);
+
+    // A reset still gives the parameters' own defaults.
+    auto* morph = fresh.apvts.getParameter ("morph1");
+    EXPECT_FLOAT_EQ (morph->convertFrom0to1 (morph->getDefaultValue()), 0.66f);
+}
+
 TEST (Programs, SelectingSetsOnlyWhatThePresetLists)
 {
     NimboProcessor processor;
@@ -29,7 +46,7 @@ TEST (Programs, SelectingSetsOnlyWhatThePresetLists)
     const struct { const char* id; float value; } listed[] = {
         { "morph1", 0.3f }, { "lfo2morph", 0.6f }, { "lforate", 0.2f }, { "unison", 4.0f }, { "aatk", 0.8f }, { "arel", 2.0f },
     };
-    for (int i = 0; i < 31; ++i)
+    for (int i = 0; i < Params::firstFormatCount; ++i)
     {
         const auto id = parameter (processor, i).getParameterID();
         auto expected = before[(size_t) i];

@@ -1,6 +1,4 @@
-#include "NimboProcessor.h"
-
-#include <gtest/gtest.h>
+#include "StateHarness.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -10,6 +8,8 @@
 // Guards the sound against speed work: fixed scenarios rendered through the whole processor must
 // match a reference rendered before the work began. Set NIMBO_WRITE_RENDER_REFERENCE=1 to write the
 // reference anew, and only when a change of sound is intended.
+
+using StateHarness::setToDefaults;
 
 namespace
 {
@@ -24,7 +24,13 @@ const juce::File referenceFile { juce::String (NIMBO_TEST_FIXTURES) + "/render-r
 
 struct Session
 {
-    Session() { processor.prepareToPlay (rate, blockSize); }
+    // The scenarios were recorded from the parameters' defaults, not from the program a fresh instance
+    // plays.
+    Session()
+    {
+        setToDefaults (processor);
+        processor.prepareToPlay (rate, blockSize);
+    }
 
     void set (const char* id, float plainValue)
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HostStateBlocks.h"
 #include "NimboProcessor.h"
 
 #include <gtest/gtest.h>
@@ -15,13 +16,21 @@ inline juce::RangedAudioParameter& parameter (juce::AudioProcessor& processor, i
     return *dynamic_cast<juce::RangedAudioParameter*> (processor.getParameters()[index]);
 }
 
-// The 31 plain values the voices would read, in host order.
+// The plain values of the first format's parameters, in host order.
 inline std::vector<float> plainValues (NimboProcessor& processor)
 {
     std::vector<float> values;
-    for (int i = 0; i < 31; ++i)
+    for (int i = 0; i < Params::firstFormatCount; ++i)
         values.push_back (processor.apvts.getRawParameterValue (parameter (processor, i).getParameterID())->load());
     return values;
+}
+
+// Every parameter at its own default, what a host's reset gives. A fresh instance plays program 0
+// instead; states saved by earlier builds and the reference renders start from these values.
+inline void setToDefaults (juce::AudioProcessor& processor)
+{
+    for (auto* p : processor.getParameters())
+        p->setValueNotifyingHost (p->getDefaultValue());
 }
 
 inline float plainValue (NimboProcessor& processor, const char* id)
@@ -35,33 +44,14 @@ inline void setPlainValue (NimboProcessor& processor, const char* id, float valu
     p->setValueNotifyingHost (p->convertTo0to1 (value));
 }
 
-// The plug-in's own 31 plain values, read from the state block the host saves for it. The framework's
-// host does not refresh its cached parameter values when the plug-in changes them itself (a program
-// change), so the saved block is where a host sees what the instrument really holds.
-inline std::vector<float> savedPlainValues (juce::AudioPluginInstance& plugin)
-{
-    juce::MemoryBlock block;
-    plugin.getStateInformation (block);
-    const auto hostState = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
-    if (hostState == nullptr || hostState->getChildByName ("IComponent") == nullptr)
-        return {};
-
-    juce::MemoryBlock component;
-    component.fromBase64Encoding (hostState->getChildByName ("IComponent")->getAllSubText());
-    const auto tree = juce::ValueTree::readFromData (component.getData(), component.getSize());
-
-    NimboProcessor reference;
-    std::vector<float> values;
-    for (int i = 0; i < 31; ++i)
-        values.push_back ((float) tree.getChildWithProperty ("id", parameter (reference, i).getParameterID())["value"]);
-    return values;
-}
+// The plug-in's own values as a host would save them now.
+using HostStateBlocks::savedPlainValues;
 
 // The host's index of a parameter: hosts list them in the instrument's own order.
 inline int indexOf (const char* id)
 {
     NimboProcessor reference;
-    for (int i = 0; i < 31; ++i)
+    for (int i = 0; i < Params::firstFormatCount; ++i)
         if (parameter (reference, i).getParameterID() == id)
             return i;
     return -1;
@@ -85,7 +75,7 @@ inline juce::MemoryBlock toBlock (const juce::ValueTree& tree)
 // host reads its 0 to 1 proportion.
 inline void expectAllFiniteAndInRange (NimboProcessor& processor, const std::string& context)
 {
-    for (int i = 0; i < 31; ++i)
+    for (int i = 0; i < Params::firstFormatCount; ++i)
     {
         auto& p = parameter (processor, i);
         const auto range = p.getNormalisableRange();

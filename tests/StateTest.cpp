@@ -1,4 +1,5 @@
 #include "StateHarness.h"
+#include "state/StateFormat.h"
 
 #include <limits>
 
@@ -14,7 +15,7 @@ juce::File fixture (const char* name)
 // A sound far from the defaults, so that a restore that does nothing cannot pass for one that works.
 void moveEveryParameter (NimboProcessor& processor)
 {
-    for (int i = 0; i < 31; ++i)
+    for (int i = 0; i < Params::firstFormatCount; ++i)
     {
         auto& p = parameter (processor, i);
         p.setValueNotifyingHost (std::fmod (0.13f + 0.37f * (float) i, 1.0f));
@@ -76,13 +77,19 @@ TEST (State, SavingReplacesWhatTheBlockHeld)
     EXPECT_LT (block.getSize(), 5000u);
 }
 
-TEST (State, FreshInstanceSavesTheCommittedBytes)
+// The first format's block never changes: this build writes it, at the parameters' defaults, with only the
+// version mark added.
+TEST (State, InstanceAtTheDefaultsSavesTheCommittedBytesMarkedWithTheFormat)
 {
     juce::MemoryBlock golden;
     ASSERT_TRUE (fixture ("default-state.bin").loadFileAsData (golden)) << fixture ("default-state.bin").getFullPathName();
+    auto marked = juce::ValueTree::readFromData (golden.getData(), golden.getSize());
+    ASSERT_FALSE (marked.hasProperty (StateFormat::versionProperty));
+    marked.setProperty (StateFormat::versionProperty, 1, nullptr);
 
     NimboProcessor processor;
-    EXPECT_EQ (saveState (processor), golden) << "the saved format changed; old projects may no longer load";
+    setToDefaults (processor);
+    EXPECT_EQ (saveState (processor), toBlock (marked)) << "the saved format changed; old projects may no longer load";
 }
 
 TEST (State, CommittedBytesRestoreTheDefaults)
@@ -91,6 +98,7 @@ TEST (State, CommittedBytesRestoreTheDefaults)
     ASSERT_TRUE (fixture ("default-state.bin").loadFileAsData (golden));
 
     NimboProcessor processor;
+    setToDefaults (processor);
     const auto defaults = plainValues (processor);
     moveEveryParameter (processor);
     ASSERT_NE (plainValues (processor), defaults);
@@ -120,14 +128,15 @@ TEST (State, QualityRoundTripsAndOlderBlocksRestoreStandard)
     ASSERT_TRUE (fixture ("default-state.bin").loadFileAsData (golden));
     restored.setStateInformation (golden.getData(), (int) golden.getSize());
     EXPECT_EQ (restored.getQuality(), NimboProcessor::Quality::standard);
-    EXPECT_EQ (saveState (restored), golden);
+    EXPECT_EQ (savedQuality (saveState (restored)), "");
 }
 
 TEST (State, BadInputKeepsEveryValueUsable)
 {
     NimboProcessor reference;
     reference.setCurrentProgram (1);
-    const auto good = saveState (reference);
+    // A block of the first format: the damaged counts below sit at its offsets.
+    const auto good = toBlock (reference.apvts.copyState());
     const auto nan = std::numeric_limits<double>::quiet_NaN();
     const auto inf = std::numeric_limits<double>::infinity();
 
@@ -184,7 +193,7 @@ TEST (State, BadInputKeepsEveryValueUsable)
         if (! std::isnan (c.cutoff))
             expected[8] = c.cutoff;
         const auto actual = plainValues (processor);
-        for (size_t i = 0; i < 31; ++i)
+        for (size_t i = 0; i < (size_t) Params::firstFormatCount; ++i)
             EXPECT_NEAR (actual[i], expected[i], 0.01f) << c.name << ": " << parameter (processor, (int) i).getParameterID();
         EXPECT_EQ (processor.getCurrentProgram(), 1) << c.name;
     }
@@ -206,6 +215,7 @@ TEST (State, NegativeSizeOrNoDataIsIgnored)
 TEST (State, ValuesThatAreNotNumbersRestoreTheDefaults)
 {
     NimboProcessor processor;
+    setToDefaults (processor);
     const auto defaults = plainValues (processor);
     moveEveryParameter (processor);
 

@@ -10,7 +10,7 @@ shot=$2
 
 # Under scripts/test.sh there is a display with a window manager; started alone, bring up our own.
 if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash -c 'openbox >/dev/null 2>&1 & sleep 1; exec "$0" "$@"' "$0" "$@"
+    exec "$(dirname "$0")/../scripts/in-display.sh" "$0" "$@"
 fi
 
 work=$(mktemp -d)

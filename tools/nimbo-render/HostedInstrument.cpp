@@ -1,6 +1,6 @@
 #include "HostedInstrument.h"
 
-#include "QualityState.h"
+#include "state/QualityState.h"
 #include "RenderError.h"
 
 namespace
@@ -120,10 +120,13 @@ void HostedInstrument::setQuality (NimboProcessor::Quality quality)
 
     juce::MemoryBlock block;
     block.fromBase64Encoding (component->getAllSubText());
-    auto tree = juce::ValueTree::readFromData (block.getData(), block.getSize());
+    // The framework's private trailer follows the instrument's tree and stays as it is.
+    juce::MemoryInputStream in (block, false);
+    auto tree = juce::ValueTree::readFromStream (in);
     QualityState::write (tree, quality);
     juce::MemoryOutputStream edited;
     tree.writeToStream (edited);
+    edited.writeFromInputStream (in, -1);
     component->deleteAllTextElements();
     component->addTextElement (edited.getMemoryBlock().toBase64Encoding());
 

@@ -17,7 +17,7 @@ constexpr double maxSeconds = 3600.0; // keeps a whole render in memory and its 
 
 struct Job
 {
-    int preset; // -1: the instrument's defaults
+    int preset; // -1: the sound of a fresh instance
     juce::File wav;
 };
 

@@ -12,7 +12,7 @@ struct RenderOptions
     juce::File midiFile;                  // empty: the built-in demo phrase
     juce::File output;                    // a WAV file, or with allPresets a directory
     juce::File plugin;                    // the VST3 bundle to host
-    juce::String preset;                  // name or index; empty: the instrument's defaults
+    juce::String preset;                  // name or index; empty: the sound of a fresh instance
     std::vector<std::pair<juce::String, double>> overrides; // parameter ID and plain value
     double sampleRate = 48000.0;
     int blockSize = 512;

@@ -16,10 +16,8 @@ void write (juce::ValueTree& state, Quality quality)
         state.removeProperty (property, nullptr);
 }
 
-Quality take (juce::ValueTree& state)
+Quality read (const juce::ValueTree& state)
 {
-    const auto quality = state[property].toString() == highName ? Quality::high : Quality::standard;
-    state.removeProperty (property, nullptr);
-    return quality;
+    return state[property].toString() == highName ? Quality::high : Quality::standard;
 }
 } // namespace QualityState

@@ -12,6 +12,6 @@ using Quality = lum::syn::OutputStage::Quality;
 
 void write (juce::ValueTree& state, Quality quality);
 
-// Standard unless the tree names high quality; the property is taken off the tree.
-Quality take (juce::ValueTree& state);
+// Standard unless the tree names high quality.
+Quality read (const juce::ValueTree& state);
 } // namespace QualityState

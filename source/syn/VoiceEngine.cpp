@@ -1,0 +1,261 @@
+#include "VoiceEngine.h"
+
+#include <cmath>
+
+namespace lum::syn
+{
+namespace
+{
+// Start phases depend only on the note number, so the same key always starts the same way.
+struct PhaseGenerator
+{
+    explicit PhaseGenerator (int noteNumber) : state ((uint64_t) noteNumber * 9973u & mask) {}
+
+    double next() noexcept
+    {
+        state = (state * 0x5DEECE66Dull + 11u) & mask;
+        return (double) ((state >> 16) & 0xffffffffull) / 4294967296.0;
+    }
+
+    static constexpr uint64_t mask = (1ull << 48) - 1;
+    uint64_t state;
+};
+
+double semitoneRatio (double semitones) noexcept { return std::pow (2.0, semitones / 12.0); }
+
+// A stolen note's gain, samplesLeft samples before its tail ends: from 1 down to 0 with a level
+// slope at both ends, so the fade adds no corner of its own to the waveform.
+float tailFade (int samplesLeft, int fadeSamples) noexcept
+{
+    const auto t = (float) samplesLeft / (float) (fadeSamples + 1);
+    return t * t * (3.0f - 2.0f * t);
+}
+
+constexpr double lfoRadians = 6.28318530718; // per cycle
+
+// sin (start + n * step) for n = 1, 2, ... by turning a unit vector.
+struct SineRotation
+{
+    SineRotation (double start, double step)
+        : sine (std::sin (start)), cosine (std::cos (start)), stepSine (std::sin (step)), stepCosine (std::cos (step)) {}
+
+    void advance() noexcept
+    {
+        const auto s = sine * stepCosine + cosine * stepSine;
+        cosine = cosine * stepCosine - sine * stepSine;
+        sine = s;
+    }
+
+    double sine, cosine, stepSine, stepCosine;
+};
+} // namespace
+
+void VoiceEngine::noteOn (int midiNoteNumber, float velocity, int wheel, const VoiceParams& params)
+{
+    note.velocityGain = 0.78f * velocity + 0.22f;
+    pitchWheelMoved (wheel);
+
+    const auto frequency = 440.0 * std::pow (2.0, (midiNoteNumber - 69) / 12.0);
+    // A voice's first note, or glide off: start at the note's own pitch.
+    if (note.currentFreq <= 0.0 || params.glide < 0.0001f)
+        note.currentFreq = frequency;
+    note.targetFreq = frequency;
+
+    PhaseGenerator phases (midiNoteNumber);
+    for (auto& osc : note.osc1)
+        osc.phase = phases.next();
+    note.osc2.phase = phases.next();
+
+    note.lfoPhase = 0.0;
+    note.lastGain = 0.0f;
+    note.releasing = false;
+    updateEnvelopes (note, params);
+    note.ampEnv.noteOn();
+    note.filterEnv.noteOn();
+}
+
+void VoiceEngine::noteOff() noexcept
+{
+    note.releasing = true;
+    note.ampEnv.noteOff();
+    note.filterEnv.noteOff();
+}
+
+void VoiceEngine::stop() noexcept
+{
+    // A voice stopped again while a tail still fades (more new notes at once than voices) keeps the
+    // louder of the two.
+    if (tailSamplesLeft == 0 || note.lastGain >= tail.lastGain)
+    {
+        tail = note;
+        tailSamplesLeft = note.ampEnv.isActive() ? tailFadeSamples : 0;
+    }
+
+    note.ampEnv.reset();
+    note.filterEnv.reset();
+}
+
+void VoiceEngine::pitchWheelMoved (int wheel) noexcept
+{
+    bendSemitones = ((wheel - 8192) * (1.0 / 8192.0)) * 2.0;
+}
+
+void VoiceEngine::prepare (double newSampleRate, int)
+{
+    sampleRate = newSampleRate;
+    for (auto* state : { &note, &tail })
+    {
+        for (auto& osc : state->osc1)
+            osc.sampleRate = sampleRate;
+        state->osc2.sampleRate = sampleRate;
+        for (auto* filter : { &state->filterL, &state->filterR })
+        {
+            filter->sampleRate = sampleRate;
+            filter->reset();
+        }
+        state->ampEnv.setSampleRate (sampleRate);
+        state->filterEnv.setSampleRate (sampleRate);
+    }
+    tailFadeSamples = juce::jmax (1, juce::roundToInt (tailFadeSeconds * sampleRate));
+    tailSamplesLeft = 0;
+}
+
+void VoiceEngine::updateEnvelopes (NoteState& state, const VoiceParams& params)
+{
+    const auto& a = params.ampEnv;
+    const auto& f = params.filterEnv;
+    state.ampEnv.setParameters ({ a.attack, a.decay, a.sustain, a.release });
+    state.filterEnv.setParameters ({ f.attack, f.decay, f.sustain, f.release });
+}
+
+void VoiceEngine::render (const VoiceParams& params, float* left, float* right, int numSamples) noexcept
+{
+    if (tailSamplesLeft > 0)
+        renderNote (tail, params, left, right, juce::jmin (numSamples, tailSamplesLeft), true);
+
+    if (! note.ampEnv.isActive())
+        return;
+
+    renderNote (note, params, left, right, numSamples, false);
+
+    if (! note.ampEnv.isActive())
+    {
+        note.filterL.reset();
+        note.filterR.reset();
+    }
+}
+
+void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float* left, float* right, int numSamples,
+                              bool isTail) noexcept
+{
+    if (! state.releasing)
+        updateEnvelopes (state, params);
+
+    const auto rate = sampleRate;
+    const auto unisonParam = params.unison;
+    const auto numUnison = juce::jlimit (1, maxUnison, (int) unisonParam);
+    const bool stacked = (int) unisonParam >= 2;
+    const auto detuneCents = 40.0f * params.detune;
+    const auto glide = params.glide;
+    const auto glideMs = glide * glide * 400.0f;
+    const auto glideCoeff = glideMs < 0.1f ? 1.0 : 1.0 - std::exp (-1.0 / (glideMs * 0.001 * rate));
+    const auto lfoIncrement = params.lforate / rate;
+    const auto mode = (int) params.fmode;
+    const auto unisonGain = 1.0f / std::sqrt ((float) numUnison);
+    const auto morph2Pos = juce::jlimit (0.0f, 1.0f, params.morph2) * 3.0f;
+    const auto damping = 1.0f / (24.0f * params.reso * params.reso + 0.5f);
+    const auto morph1 = params.morph1;
+    const auto lfoToMorph = params.lfo2morph;
+    const auto lfoToCut = params.lfo2cut;
+    const auto fmDepth = params.fm;
+    const auto envAmount = params.envamt;
+    const auto cutoff = params.cutoff;
+    const auto o2Level = params.o2level;
+    const auto spread = params.spread;
+
+    // Nothing below changes within one render call: the synthesiser splits blocks at MIDI events.
+    const auto bendRatio = semitoneRatio (bendSemitones);
+    double detuneRatio[maxUnison];
+    float leftWeight[maxUnison], rightWeight[maxUnison];
+    for (int j = 0; j < numUnison; ++j)
+    {
+        const auto position = stacked ? 2.0f * (float) j / (float) (numUnison - 1) - 1.0f : 0.0f;
+        detuneRatio[j] = std::pow (2.0, detuneCents * position / 1200.0);
+        const auto pan = position * spread;
+        leftWeight[j] = 0.5f - 0.5f * pan;
+        rightWeight[j] = 0.5f + 0.5f * pan;
+    }
+
+    const auto coarseRatio = semitoneRatio ((int) params.o2coarse);
+
+    // Modulation that is switched off costs nothing: a zero depth gives exactly the unmodulated value.
+    const bool lfoMovesMorph = lfoToMorph != 0.0f;
+    const bool lfoMovesCutoff = lfoToCut != 0.0f;
+    const bool fmOn = fmDepth != 0.0f;
+    const auto& bank = WavetableSet::instance();
+
+    // The LFO's sine turns by the same angle every sample: a rotation, started exactly at each render
+    // call, replaces a sine per sample and drifts by far less than a float's resolution in one block.
+    SineRotation lfoSine (state.lfoPhase * lfoRadians, lfoIncrement * lfoRadians);
+
+    auto gain = 0.0f;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        state.currentFreq += (state.targetFreq - state.currentFreq) * glideCoeff;
+
+        state.lfoPhase += lfoIncrement;
+        if (state.lfoPhase >= 1.0)
+            state.lfoPhase -= 1.0;
+        lfoSine.advance();
+        const bool updateFilter = state.coeffCounter == 0;
+        const auto lfo = lfoMovesMorph || (lfoMovesCutoff && updateFilter) ? lfoSine.sine : 0.0;
+
+        const auto filterLevel = state.filterEnv.getNextSample();
+        const auto base = state.currentFreq * bendRatio;
+        // One division per sample: every oscillator's increment is a multiple of the base's.
+        const auto baseCycles = base / state.osc2.sampleRate;
+
+        state.osc2.morph = morph2Pos;
+        state.osc2.increment = coarseRatio * baseCycles;
+
+        const auto m1 = lfoMovesMorph ? juce::jlimit (0.0f, 1.0f, (float) (morph1 + 0.5f * lfoToMorph * lfo))
+                                      : juce::jlimit (0.0f, 1.0f, morph1);
+        const auto s2 = state.osc2.next (bank);
+
+        // Full FM swings oscillator 1 by plus or minus 0.8 octave.
+        const auto cycles1 = fmOn ? baseCycles * std::exp2 (s2 * fmDepth * 0.8f) : baseCycles;
+        const auto morph1Pos = m1 * 3.0f;
+
+        float sumL = 0.0f, sumR = 0.0f;
+        for (int j = 0; j < numUnison; ++j)
+        {
+            auto& osc = state.osc1[j];
+            osc.morph = morph1Pos;
+            osc.increment = detuneRatio[j] * cycles1;
+            const auto s = osc.next (bank) * unisonGain;
+            sumL += s * leftWeight[j];
+            sumR += s * rightWeight[j];
+        }
+
+        const auto o2 = s2 * o2Level * 0.5f;
+
+        // The tangent lives in the coefficients, so they follow the modulation every 16 samples.
+        if (updateFilter)
+        {
+            const auto octaves = 5.0f * filterLevel * envAmount + 4.0f * (float) lfo * lfoToCut;
+            const auto fc = juce::jlimit (20.0f, 20000.0f, cutoff * std::exp2 (octaves));
+            state.filterL.setCoefficients (fc, damping);
+            state.filterR.copyCoefficients (state.filterL);
+        }
+        state.coeffCounter = (state.coeffCounter + 1) % 16;
+
+        gain = state.ampEnv.getNextSample() * state.velocityGain;
+        if (isTail)
+            gain *= tailFade (tailSamplesLeft--, tailFadeSamples);
+        left[i] += state.filterL.processMode (o2 + sumL, mode) * gain;
+        if (right != nullptr)
+            right[i] += state.filterR.processMode (o2 + sumR, mode) * gain;
+    }
+    state.lastGain = gain;
+}
+} // namespace lum::syn

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "Svf.h"
+#include "VoiceParams.h"
+#include "WavetableOsc.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+namespace lum::syn
+{
+// One note: glide, bend, LFO, two morphing wavetable oscillators with FM, a unison stack of up to
+// five copies of oscillator 1, a stereo filter with its own envelope, and the amplitude envelope.
+// It reads the patch from the snapshot it is given at each call, so knob moves reach sounding notes.
+// A note stopped at once fades out as the engine's tail while the next note starts.
+class VoiceEngine
+{
+public:
+    static constexpr int maxUnison = 5;
+
+    void prepare (double sampleRate, int maxBlock);
+
+    // wheel: the pitch wheel's 14-bit position, 8192 at rest.
+    void noteOn (int midiNoteNumber, float velocity, int wheel, const VoiceParams& params);
+    void noteOff() noexcept;
+    // The note is over at once (a stolen voice), but what it was sounding fades out as the tail under
+    // a short ramp, so the cut makes no click.
+    void stop() noexcept;
+    void pitchWheelMoved (int wheel) noexcept;
+
+    // A note is playing or releasing (a fading tail does not count).
+    bool isActive() const noexcept { return note.ampEnv.isActive(); }
+    // A note or a tail still adds to the output.
+    bool isSounding() const noexcept { return isActive() || tailSamplesLeft > 0; }
+
+    // Adds numSamples of the tail and the note into left and right (right may be null).
+    void render (const VoiceParams& params, float* left, float* right, int numSamples) noexcept;
+
+private:
+    // Everything one note's sound carries from sample to sample: a stopped note's copy of it is the
+    // tail, which fades out under a short ramp while the new note starts.
+    struct NoteState
+    {
+        WavetableOsc osc1[maxUnison];
+        WavetableOsc osc2;
+        Svf filterL, filterR;
+        juce::ADSR ampEnv, filterEnv;
+        float velocityGain = 1.0f;
+        double currentFreq = 0.0;
+        double targetFreq = 440.0;
+        double lfoPhase = 0.0;
+        int coeffCounter = 0;
+        float lastGain = 0.0f; // of the last sample rendered, to tell the louder of two notes
+
+        // Set between note-off and the end of the note: a releasing envelope keeps the rate it
+        // started its release with, so a low sustain cannot cut the tail at the next block.
+        bool releasing = false;
+    };
+
+    // 5 ms: the fade's spread above 1 kHz lies 60 dB or more below the note, and a chord change then
+    // measures as clean as a chord after silence; longer fades only let the old chord overlap the
+    // new one's attack (5 ms by default) and add to the cost.
+    static constexpr double tailFadeSeconds = 0.005;
+
+    void updateEnvelopes (NoteState& state, const VoiceParams& params);
+    void renderNote (NoteState& state, const VoiceParams& params, float* left, float* right, int numSamples,
+                     bool isTail) noexcept;
+
+    double sampleRate = 44100.0;
+    NoteState note, tail;
+    int tailFadeSamples = 1;
+    int tailSamplesLeft = 0;
+    double bendSemitones = 0.0;
+};
+} // namespace lum::syn

@@ -1,0 +1,102 @@
+#include "Params.h"
+#include "state/StateFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+// The first format's block, frozen: a fresh instance's state as the first builds saved it.
+juce::ValueTree firstFormatFixture()
+{
+    juce::MemoryBlock block;
+    EXPECT_TRUE (juce::File (NIMBO_TEST_FIXTURES).getChildFile ("default-state.bin").loadFileAsData (block));
+    return juce::ValueTree::readFromData (block.getData(), block.getSize());
+}
+
+// The table as a later build would have it: one parameter appended with the second format.
+std::vector<Params::Spec> tableWithAnAddedParameter()
+{
+    auto table = Params::table();
+    table.push_back ({ "added", "Added", "ADDED", Params::Kind::floating, 0.0f, 1.0f, 0.25f, 0.0001f, 1.0f,
+                       Params::percentText, nullptr, {}, 2 });
+    return table;
+}
+
+// What every parameter of the running instance holds before the restore.
+constexpr float runningValue = 0.9f;
+
+juce::ValueTree read (const juce::ValueTree& block, const std::vector<Params::Spec>& table)
+{
+    juce::MemoryOutputStream stream;
+    block.writeToStream (stream);
+    return StateFormat::read (stream.getData(), stream.getDataSize(), table, [] (const Params::Spec&) { return runningValue; });
+}
+
+float valueOf (const juce::ValueTree& tree, const char* id)
+{
+    return (float) tree.getChildWithProperty ("id", id)["value"];
+}
+} // namespace
+
+TEST (StateFormat, FirstFormatFixtureRestoresExactlyItsValues)
+{
+    const auto fixture = firstFormatFixture();
+    ASSERT_EQ (fixture.getNumChildren(), Params::firstFormatCount);
+    EXPECT_EQ (StateFormat::versionOf (fixture), 1);
+
+    const auto restored = read (fixture, Params::table());
+    for (const auto& spec : Params::table())
+        EXPECT_EQ (valueOf (restored, spec.id), valueOf (fixture, spec.id)) << spec.id;
+}
+
+TEST (StateFormat, MissingParametersKeepTheirValueOnlyWhenTheBlocksFormatHadThem)
+{
+    const auto table = tableWithAnAddedParameter();
+    ASSERT_EQ (StateFormat::currentVersion (table), 2);
+
+    // A first-format block that a host saved without the cutoff.
+    auto block = firstFormatFixture();
+    block.removeChild (block.getChildWithProperty ("id", "cutoff"), nullptr);
+    const auto restored = read (block, table);
+    EXPECT_EQ (valueOf (restored, "cutoff"), runningValue);
+    EXPECT_EQ (valueOf (restored, "added"), 0.25f) << "a sound saved before the parameter existed";
+    EXPECT_EQ (valueOf (restored, "reso"), valueOf (block, "reso"));
+
+    // A second-format block that left the new parameter out on purpose.
+    block.setProperty (StateFormat::versionProperty, 2, nullptr);
+    EXPECT_EQ (valueOf (read (block, table), "added"), runningValue);
+}
+
+TEST (StateFormat, WritesTheTablesFormatAsARootProperty)
+{
+    const auto fixture = firstFormatFixture();
+    for (const auto& [table, version] : { std::pair (Params::table(), 1), std::pair (tableWithAnAddedParameter(), 2) })
+    {
+        juce::MemoryBlock block;
+        StateFormat::write (fixture, table, block);
+        const auto written = juce::ValueTree::readFromData (block.getData(), block.getSize());
+        EXPECT_EQ ((int) written[StateFormat::versionProperty], version);
+        EXPECT_TRUE (written.isEquivalentTo (fixture.createCopy().setProperty (StateFormat::versionProperty, version, nullptr)));
+    }
+    EXPECT_FALSE (fixture.hasProperty (StateFormat::versionProperty)) << "writing marks a copy";
+}
+
+TEST (StateFormat, DamagedVersionMarksCountAsTheFirstFormat)
+{
+    const auto nan = std::numeric_limits<double>::quiet_NaN();
+    const auto inf = std::numeric_limits<double>::infinity();
+    const struct { juce::var mark; int version; } cases[] = {
+        { juce::var(), 1 }, { 1, 1 }, { 2, 2 }, { 0, 1 }, { -7, 1 }, { "3", 3 }, { "new", 1 }, { nan, 1 },
+        { inf, 1 }, { -inf, 1 }, { 1.0e300, std::numeric_limits<int>::max() },
+    };
+    for (const auto& c : cases)
+    {
+        juce::ValueTree tree ("PARAMETERS");
+        if (! c.mark.isVoid())
+            tree.setProperty (StateFormat::versionProperty, c.mark, nullptr);
+        EXPECT_EQ (StateFormat::versionOf (tree), c.version) << c.mark.toString();
+    }
+}
