@@ -2,25 +2,35 @@
 #include "HostStateBlocks.h"
 #include "PluginHost.h"
 #include "StateHarness.h"
+#include "state/StateFormat.h"
 
 using namespace HostStateBlocks;
 using namespace StateHarness;
 
 namespace
 {
-// The committed state, saved by an earlier build at the parameters' defaults, with the trailer every
-// VST3 host keeps after it (taken from what the plug-in saves now).
-juce::MemoryBlock committedStateWithTrailer (juce::AudioPluginInstance& plugin)
+// The committed state, saved by an earlier build at the parameters' defaults.
+juce::MemoryBlock committedState()
 {
     juce::MemoryBlock block;
     if (! juce::File (NIMBO_TEST_FIXTURES).getChildFile ("default-state.bin").loadFileAsData (block))
         ADD_FAILURE() << "no committed state";
+    return block;
+}
 
+// Our own bytes with the trailer every VST3 host keeps after them (taken from what the plug-in saves now).
+juce::MemoryBlock withTrailer (juce::MemoryBlock block, juce::AudioPluginInstance& plugin)
+{
     NimboProcessor reference;
     const auto ownBytes = saveState (reference).getSize();
     const auto current = componentState (plugin);
     block.append (static_cast<const char*> (current.getData()) + ownBytes, current.getSize() - ownBytes);
     return block;
+}
+
+juce::MemoryBlock committedStateWithTrailer (juce::AudioPluginInstance& plugin)
+{
+    return withTrailer (committedState(), plugin);
 }
 
 std::vector<float> hostedProportions (juce::AudioPluginInstance& plugin)
@@ -179,7 +189,7 @@ TEST (HostState, DamagedTrailerSizesNeverCrashTheHost)
     }
 }
 
-// Exactly its values, and saved again byte for byte.
+// Exactly its values, and saved again byte for byte but for the format's mark that this build adds.
 TEST (HostState, CommittedStateRestoresExactlyThroughTheBundle)
 {
     auto target = PluginHost::load();
@@ -189,9 +199,10 @@ TEST (HostState, CommittedStateRestoresExactlyThroughTheBundle)
 
     restoreComponentState (*target, block);
 
-    const auto expected = valuesOf (juce::ValueTree::readFromData (block.getData(), block.getSize()));
-    EXPECT_EQ (savedPlainValues (*target), expected);
-    EXPECT_EQ (componentState (*target), block);
+    auto committed = juce::ValueTree::readFromData (block.getData(), block.getSize());
+    EXPECT_EQ (savedPlainValues (*target), valuesOf (committed));
+    committed.setProperty (StateFormat::versionProperty, 1, nullptr);
+    EXPECT_EQ (componentState (*target), withTrailer (toBlock (committed), *target));
 }
 
 // What the host shows on a fresh instance, program 0, is what it hears: the same audio as program 0
