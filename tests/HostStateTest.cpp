@@ -45,6 +45,7 @@ std::vector<float> hostedProportions (juce::AudioPluginInstance& plugin)
 juce::AudioBuffer<float> brightNote (juce::AudioPluginInstance& plugin)
 {
     PluginHost::setParameter (plugin, "drive", 0.3f);
+    plugin.prepareToPlay (48000.0, 512);
     juce::MidiBuffer midi;
     midi.addEvent (juce::MidiMessage::noteOn (1, 96, (juce::uint8) 100), 0);
     return PluginHost::render (plugin, 48000, 512, midi);
@@ -260,5 +261,7 @@ TEST (HostState, HighQualitySurvivesARoundTrip)
 
     EXPECT_EQ (savedQuality (componentState (*restored)), "high");
     EXPECT_EQ (savedQuality (componentState (*source)), "");
-    EXPECT_GT (AudioMeasure::largestDifference (brightNote (*restored), brightNote (*source)), 0.01f);
+    const auto high = brightNote (*restored), standard = brightNote (*source);
+    EXPECT_GT (standard.getMagnitude (0, standard.getNumSamples()), 0.01f);
+    EXPECT_GT (AudioMeasure::largestDifference (high, standard), 0.01f);
 }
