@@ -14,6 +14,7 @@ constexpr int headerHeight = 56;    // pixels
 constexpr int titleWidth = 250;     // pixels kept free for the painted title
 constexpr int presetWidth = 160;    // pixels
 constexpr int meterWidth = 60;      // pixels
+constexpr int switchWidth = 96;     // pixels
 constexpr int keyboardHeight = 74;  // pixels
 constexpr int gridGap = 6;          // pixels between header and grid
 constexpr int cellWidth = 86;       // pixels
@@ -81,12 +82,19 @@ NimboEditor::NimboEditor (NimboProcessor& p)
     // After the children exist, so the knobs' value boxes are made again in the theme's colours.
     setLookAndFeel (&lnf);
 
+    qualitySwitch.setOn (processorRef.getQuality() == NimboProcessor::Quality::high);
+    qualitySwitch.onChange = [this] (bool high)
+    { processorRef.setQuality (high ? NimboProcessor::Quality::high : NimboProcessor::Quality::standard); };
+    addAndMakeVisible (qualitySwitch);
+    processorRef.qualityChanges.addChangeListener (this);
+
     // Last, so the first layout finds every child in place.
     setSize (900, 660);
 }
 
 NimboEditor::~NimboEditor()
 {
+    processorRef.qualityChanges.removeChangeListener (this);
     setLookAndFeel (nullptr);
 }
 
@@ -98,6 +106,7 @@ void NimboEditor::resized()
     header.removeFromLeft (titleWidth);
     presetBox.setBounds (header.removeFromRight (presetWidth).reduced (4, 14));
     meter.setBounds (header.removeFromRight (meterWidth).reduced (4, 6));
+    qualitySwitch.setBounds (header.removeFromRight (switchWidth).reduced (4, 16));
 
     keyboard.setBounds (area.removeFromBottom (keyboardHeight).reduced (0, 6));
     area.removeFromTop (gridGap);
@@ -114,6 +123,12 @@ void NimboEditor::resized()
     // The band fills what the grid leaves above the keyboard.
     const auto rows = ((int) controls.size() + columns - 1) / columns;
     band.setBounds (area.withTrimmedTop (cellHeight * rows + bandGap).withTrimmedBottom (bandGap));
+}
+
+// A restored state can change the quality while the window is open.
+void NimboEditor::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    qualitySwitch.setOn (processorRef.getQuality() == NimboProcessor::Quality::high);
 }
 
 // Fill, glow and titles never change: the controls' repaints copy them from the cache.

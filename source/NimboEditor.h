@@ -5,17 +5,19 @@
 #include "ui/LumLookAndFeel.h"
 #include "ui/MeterComponent.h"
 #include "ui/PaintCache.h"
+#include "ui/TwoStateSwitch.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 
 #include <memory>
 #include <vector>
 
-// The plug-in window: title header with meter and preset box, a grid of one control per parameter,
-// a band of pictures of the sound, and an on-screen keyboard. Fixed at 900 x 660. Nothing repaints on
-// a clock: each control, the meter, the pictures and the keyboard repaint themselves when what they
-// show changes.
-class NimboEditor : public juce::AudioProcessorEditor
+// The plug-in window: title header with quality switch, meter and preset box, a grid of one control per
+// parameter, a band of pictures of the sound, and an on-screen keyboard. Fixed at 900 x 660. Nothing
+// repaints on a clock: each control, the switch, the meter, the pictures and the keyboard repaint
+// themselves when what they show changes.
+class NimboEditor : public juce::AudioProcessorEditor,
+                    private juce::ChangeListener
 {
 public:
     explicit NimboEditor (NimboProcessor& p);
@@ -26,6 +28,7 @@ public:
 
 private:
     void paintBackground (juce::Graphics& g) const;
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
     std::vector<std::unique_ptr<juce::Component>> controls;
     NimboProcessor& processorRef;
@@ -35,6 +38,7 @@ private:
     lum::ui::MeterComponent meter;
     juce::MidiKeyboardComponent keyboard;
     DisplayBand band;
+    lum::ui::TwoStateSwitch qualitySwitch { "STD", "HIGH" };
     lum::ui::PaintCache background;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NimboEditor)

@@ -6,6 +6,7 @@
 #include "Params.h"
 #include "Presets.h"
 #include "VoicePatch.h"
+#include "state/QualityState.h"
 #include "state/StateFormat.h"
 #include "syn/WavetableSet.h"
 
@@ -35,7 +36,8 @@ void NimboProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
     synth.prepare (sampleRate, samplesPerBlock);
 
-    outputStage.prepare (sampleRate, values[Params::drive], values[Params::volume]);
+    outputStage.setQuality (quality.load());
+    outputStage.prepare (sampleRate, samplesPerBlock, values[Params::drive], values[Params::volume]);
     arp.sampleRate = sampleRate;
 }
 
@@ -56,6 +58,7 @@ void NimboProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
 
     synth.patch = voicePatch (values);
     synth.renderNextBlock (buffer, midi, 0, numSamples);
+    outputStage.setQuality (quality.load (std::memory_order_relaxed));
     outputStage.process (buffer, getTotalNumOutputChannels(), values[Params::drive], values[Params::volume]);
 
     meterLevels.readings[1].store (buffer.getMagnitude (0, numSamples), std::memory_order_relaxed);
@@ -126,15 +129,20 @@ void NimboProcessor::changeProgramName (int, const juce::String&) {}
 
 void NimboProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    StateFormat::write (apvts.copyState(), Params::table(), destData);
+    auto state = apvts.copyState();
+    QualityState::write (state, getQuality());
+    StateFormat::write (state, Params::table(), destData);
 }
 
 void NimboProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     const auto current = [this] (const Params::Spec& spec) { return apvts.getRawParameterValue (spec.id)->load(); };
-    const auto tree = StateFormat::read (data, (size_t) juce::jmax (0, sizeInBytes), Params::table(), current);
-    if (tree.isValid())
-        apvts.replaceState (tree);
+    auto tree = StateFormat::read (data, (size_t) juce::jmax (0, sizeInBytes), Params::table(), current);
+    if (! tree.isValid())
+        return;
+
+    setQuality (QualityState::read (tree));
+    apvts.replaceState (tree);
 }
 
 bool NimboProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -151,6 +159,14 @@ int NimboProcessor::countActiveVoices() const
             ++count;
     return count;
 }
+
+void NimboProcessor::setQuality (Quality newQuality)
+{
+    if (quality.exchange (newQuality) != newQuality)
+        qualityChanges.sendChangeMessage();
+}
+
+NimboProcessor::Quality NimboProcessor::getQuality() const { return quality.load(); }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {

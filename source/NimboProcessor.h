@@ -46,6 +46,14 @@ public:
     // Voices still sounding or releasing; 0 once every note has ended.
     int countActiveVoices() const;
 
+    // Not a parameter: a choice of rendering, saved with the instance. Message thread or the host's
+    // state thread; the audio thread takes it up at its next block, without a click.
+    using Quality = lum::syn::OutputStage::Quality;
+    void setQuality (Quality quality);
+    Quality getQuality() const;
+    // Told on the message thread whenever the quality changes, by the editor or a restored state.
+    juce::ChangeBroadcaster qualityChanges;
+
     // Shared with the editor: its controls, its on-screen keyboard, its meter and its scope.
     juce::AudioProcessorValueTreeState apvts;
     juce::MidiKeyboardState keyboardState;
@@ -70,6 +78,7 @@ private:
     // Hosts change programs from their own threads (a VST3 host even from the audio thread) while the
     // editor reads it on the message thread.
     std::atomic<int> currentProgram { 0 };
+    std::atomic<Quality> quality { Quality::standard };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NimboProcessor)
 };

@@ -1,3 +1,4 @@
+#include "AudioMeasure.h"
 #include "HostStateBlocks.h"
 #include "PluginHost.h"
 #include "StateHarness.h"
@@ -38,6 +39,16 @@ std::vector<float> hostedProportions (juce::AudioPluginInstance& plugin)
     for (int i = 0; i < Params::firstFormatCount; ++i)
         values.push_back (plugin.getParameters()[i]->getValue());
     return values;
+}
+
+// A sawtooth held high up with drive: where the two qualities sound most apart.
+juce::AudioBuffer<float> brightNote (juce::AudioPluginInstance& plugin)
+{
+    PluginHost::setParameter (plugin, "drive", 0.3f);
+    plugin.prepareToPlay (48000.0, 512);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 96, (juce::uint8) 100), 0);
+    return PluginHost::render (plugin, 48000, 512, midi);
 }
 } // namespace
 
@@ -237,4 +248,20 @@ TEST (HostState, FreshInstanceSoundsAsProgramZeroChosenOnTheDefaults)
     EXPECT_EQ (largestDifference, 0.0f);
 }
 
+TEST (HostState, HighQualitySurvivesARoundTrip)
+{
+    auto source = PluginHost::load();
+    ASSERT_NE (source, nullptr);
+    auto first = PluginHost::load();
+    ASSERT_NE (first, nullptr);
+    restoreComponentState (*first, withHighQuality (componentState (*source)));
+    auto restored = PluginHost::load();
+    ASSERT_NE (restored, nullptr);
+    restoreComponentState (*restored, componentState (*first));
 
+    EXPECT_EQ (savedQuality (componentState (*restored)), "high");
+    EXPECT_EQ (savedQuality (componentState (*source)), "");
+    const auto high = brightNote (*restored), standard = brightNote (*source);
+    EXPECT_GT (standard.getMagnitude (0, standard.getNumSamples()), 0.01f);
+    EXPECT_GT (AudioMeasure::largestDifference (high, standard), 0.01f);
+}

@@ -2,6 +2,7 @@
 #include "PluginHost.h"
 #include "ParamTable.h"
 #include "Presets.h"
+#include "StateHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -274,4 +275,41 @@ TEST_F (Lv2Host, SavedSessionRestoresTheSound)
     const auto restoredAudio = render (*restored);
     EXPECT_LE (AudioMeasure::largestDifference (restoredAudio, render (*vst3 ("Sub FM Bass"))), 1.0e-6f);
     EXPECT_GT (AudioMeasure::largestDifference (restoredAudio, render (*vst3())), 0.01f);
+}
+
+// A session keeps the instrument's own block as base64 text: one saved with high quality restores it.
+TEST_F (Lv2Host, SavedSessionKeepsHighQuality)
+{
+    NimboProcessor fresh;
+    const auto standardBlock = StateHarness::saveState (fresh);
+    const auto standardText = standardBlock.toBase64Encoding();
+    const auto highText = StateHarness::withHighQuality (standardBlock).toBase64Encoding();
+
+    auto source = lv2();
+    ASSERT_NE (source, nullptr);
+    juce::MemoryBlock session;
+    source->getStateInformation (session);
+    const auto text = session.toString();
+    ASSERT_TRUE (text.contains (standardText)) << text;
+    const auto edited = text.replace (standardText, highText);
+
+    auto first = lv2();
+    ASSERT_NE (first, nullptr);
+    first->setStateInformation (edited.toRawUTF8(), (int) edited.getNumBytesAsUTF8() + 1);
+    juce::MemoryBlock again;
+    first->getStateInformation (again);
+    EXPECT_TRUE (again.toString().contains (highText));
+
+    auto restored = lv2();
+    ASSERT_NE (restored, nullptr);
+    restored->setStateInformation (again.getData(), (int) again.getSize());
+
+    juce::MidiBuffer bright;
+    bright.addEvent (juce::MidiMessage::noteOn (1, 96, (juce::uint8) 100), 0);
+    for (auto* plugin : { source.get(), restored.get() })
+        if (auto* drive = parameterNamed (*plugin, "Drive"))
+            drive->setValueNotifyingHost (0.3f);
+    EXPECT_GT (AudioMeasure::largestDifference (PluginHost::render (*restored, 48000, blockSize, bright),
+                                                PluginHost::render (*source, 48000, blockSize, bright)),
+               0.01f);
 }

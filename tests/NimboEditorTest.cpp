@@ -8,6 +8,7 @@
 #include "ui/MeterComponent.h"
 #include "ui/ScopeView.h"
 #include "ui/Theme.h"
+#include "ui/TwoStateSwitch.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 
@@ -27,6 +28,7 @@ bool isChoice (int index)
 constexpr int meterIndex = 32;
 constexpr int keyboardIndex = 33;
 constexpr int bandIndex = 34;
+constexpr int qualitySwitchIndex = 35;
 
 int indexOf (const juce::String& paramId)
 {
@@ -64,10 +66,10 @@ struct Editor : testing::Test
 };
 } // namespace
 
-TEST_F (Editor, HoldsOneCaptionedControlPerParameterThenPresetBoxMeterKeyboardAndBand)
+TEST_F (Editor, HoldsOneCaptionedControlPerParameterThenPresetBoxMeterKeyboardBandAndQualitySwitch)
 {
     open();
-    ASSERT_EQ (editor->getNumChildComponents(), 35);
+    ASSERT_EQ (editor->getNumChildComponents(), 36);
     EXPECT_EQ (processor.getParameters().size(), numControls);
 
     for (int i = 0; i < numControls; ++i)
@@ -352,4 +354,34 @@ TEST_F (Editor, PaintsBackgroundGlowTitleAndAmberKnobArcs)
         const auto y = area.getCentreY() - arcRadius * std::cos (angle);
         EXPECT_TRUE (coloursMatch (image.getPixelAt ((int) std::floor (x), (int) std::floor (y)), theme.accent, 3));
     }
+}
+
+// The quality switch sits in the header between the title and the meter; a click sets the quality,
+// and a state restored while the window is open moves the switch.
+TEST_F (Editor, QualitySwitchSetsAndFollowsTheQuality)
+{
+    open();
+    auto* qualitySwitch = dynamic_cast<lum::ui::TwoStateSwitch*> (&child (qualitySwitchIndex));
+    ASSERT_NE (qualitySwitch, nullptr);
+    const auto bounds = qualitySwitch->getBounds();
+    EXPECT_GE (bounds.getX(), 250);
+    EXPECT_LE (bounds.getRight(), child (meterIndex).getX());
+    EXPECT_LT (bounds.getBottom(), child (0).getY());
+    EXPECT_FALSE (qualitySwitch->isOn());
+
+    const auto centre = qualitySwitch->getLocalBounds().getCentre().toFloat();
+    const auto mouse = juce::Desktop::getInstance().getMainMouseSource();
+    const juce::MouseEvent click (mouse, centre, {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, qualitySwitch, qualitySwitch,
+                                  juce::Time::getCurrentTime(), centre, juce::Time::getCurrentTime(), 1, false);
+    qualitySwitch->mouseUp (click);
+    EXPECT_EQ (processor.getQuality(), NimboProcessor::Quality::high);
+    EXPECT_TRUE (qualitySwitch->isOn());
+
+    NimboProcessor standard;
+    juce::MemoryBlock block;
+    standard.getStateInformation (block);
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+    pumpMessages();
+    EXPECT_EQ (processor.getQuality(), NimboProcessor::Quality::standard);
+    EXPECT_FALSE (qualitySwitch->isOn());
 }

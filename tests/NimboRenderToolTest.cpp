@@ -1,3 +1,4 @@
+#include "AudioMeasure.h"
 #include "Presets.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -233,6 +234,21 @@ TEST_F (RenderTool, LengthRateChannelsAndSampleFormatAsAsked)
     }
 }
 
+// The same demo in both qualities: both sound, but not the same samples.
+TEST_F (RenderTool, QualityAsAsked)
+{
+    std::vector<juce::AudioBuffer<float>> renders;
+    for (const auto* quality : { "standard", "high" })
+    {
+        const auto file = dir.getChildFile (juce::String (quality) + ".wav");
+        const auto result = run ({ "--quality", quality, "--length", "2", "--bits", "32", "-o", file.getFullPathName() });
+        ASSERT_EQ (result.exitCode, 0) << result.output;
+        renders.push_back (readWav (file).audio);
+    }
+    EXPECT_GT (peakDb (renders[1]), -30.0f);
+    EXPECT_GT (AudioMeasure::largestDifference (renders[1], renders[0]), 1.0e-3f);
+}
+
 TEST_F (RenderTool, NotesLandWhereTheTempoMapPutsThem)
 {
     // 120 BPM for four beats, then 60: beats 0, 2, 4, 5 and 6 fall at 0, 1, 2, 3 and 4 seconds.
@@ -320,6 +336,7 @@ TEST_F (RenderTool, BadInputGetsOneLineAnExitStatusAndNoFile)
         { { "--rate", "1000" }, 2, "--rate 1000 is out of range (8000 to 384000)" },
         { { "--block", "0" }, 2, "--block 0 is out of range (1 to 8192)" },
         { { "--bits", "16" }, 2, "--bits must be 24 (integer) or 32 (float)" },
+        { { "--quality", "best" }, 2, "--quality must be standard or high" },
         { { "--length" }, 2, "--length needs a value" },
         { { "--frobnicate" }, 2, "unknown option --frobnicate" },
         { { "-o", "{dir}/blocker/out.wav" }, 4, "cannot write" },

@@ -43,7 +43,7 @@ juce::AudioBuffer<float> noise (int channels, int numSamples, int seed)
 OutputStage settledStage (float drive, float volumeDb)
 {
     OutputStage stage;
-    stage.prepare (rate, drive, volumeDb);
+    stage.prepare (rate, 512, drive, volumeDb);
     return stage;
 }
 } // namespace
@@ -53,7 +53,7 @@ TEST (OutputStage, SilenceIsExactlyZeroFromTheFirstSample)
     for (const auto drive : { 0.0f, 0.2f, 1.0f })
     {
         OutputStage stage;
-        stage.prepare (rate, 0.5f, 0.0f);
+        stage.prepare (rate, 512, 0.5f, 0.0f);
         juce::AudioBuffer<float> buffer (2, 512);
         buffer.clear();
         stage.process (buffer, 2, drive, 0.0f);
@@ -173,4 +173,34 @@ TEST (OutputStage, ExtraChannelsAreDrivenButNotScaledAndMonoUsesTheFirstSlot)
     fresh.process (stereo, 2, 0.2f, 0.0f);
     EXPECT_NE (stereo.getSample (0, 0), 0.0f); // slot 0 remembers the last mono input
     EXPECT_EQ (stereo.getSample (1, 0), 0.0f);
+}
+
+// A mode change mid-note is a crossfade: no step in the output larger than the note itself makes.
+TEST (OutputStage, ChangingQualityDoesNotClick)
+{
+    constexpr int block = 256;
+    auto stage = settledStage (0.3f, 0.0f);
+    juce::AudioBuffer<float> buffer (2, block);
+    float largestStep = 0.0f, steadyStep = 0.0f, previous = 0.0f;
+    int n = 0;
+    for (int b = 0; b < 120; ++b)
+    {
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < block; ++i)
+                buffer.setSample (c, i, 0.5f * (float) std::sin (2.0 * M_PI * 3000.0 * (n + i) / rate));
+        n += block;
+        stage.setQuality ((b / 20) % 2 == 1 ? OutputStage::Quality::high : OutputStage::Quality::standard);
+        stage.process (buffer, 2, 0.3f, 0.0f);
+        for (int i = 0; i < block; ++i)
+        {
+            const auto step = std::abs (buffer.getSample (0, i) - previous);
+            previous = buffer.getSample (0, i);
+            if (b % 20 == 15) // well away from every change
+                steadyStep = std::max (steadyStep, step);
+            else if (b > 0)
+                largestStep = std::max (largestStep, step);
+        }
+    }
+    EXPECT_GT (steadyStep, 0.1f);
+    EXPECT_LT (largestStep, steadyStep * 1.05f);
 }

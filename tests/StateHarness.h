@@ -87,4 +87,22 @@ inline void expectAllFiniteAndInRange (NimboProcessor& processor, const std::str
             << context << ": " << p.getParameterID() << " proportion " << proportion;
     }
 }
+
+// The instrument's own block with high quality chosen, as its editor's switch leaves it. Whatever a
+// wrapper keeps after the tree is kept.
+inline juce::MemoryBlock withHighQuality (const juce::MemoryBlock& block)
+{
+    juce::MemoryInputStream in (block, false);
+    auto tree = juce::ValueTree::readFromStream (in);
+    tree.setProperty ("quality", "high", nullptr);
+    juce::MemoryOutputStream out;
+    tree.writeToStream (out);
+    out.write (static_cast<const char*> (block.getData()) + in.getPosition(), block.getSize() - (size_t) in.getPosition());
+    return out.getMemoryBlock();
+}
+
+inline juce::String savedQuality (const juce::MemoryBlock& block)
+{
+    return juce::ValueTree::readFromData (block.getData(), block.getSize())["quality"].toString();
+}
 } // namespace StateHarness

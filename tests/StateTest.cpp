@@ -107,6 +107,30 @@ TEST (State, CommittedBytesRestoreTheDefaults)
     EXPECT_EQ (plainValues (processor), defaults);
 }
 
+// High quality is saved with the instance, and a block that does not name it restores standard.
+TEST (State, QualityRoundTripsAndOlderBlocksRestoreStandard)
+{
+    NimboProcessor source;
+    source.setQuality (NimboProcessor::Quality::high);
+    const auto block = saveState (source);
+    EXPECT_EQ (savedQuality (block), "high");
+
+    NimboProcessor restored;
+    restored.setStateInformation (block.getData(), (int) block.getSize());
+    EXPECT_EQ (restored.getQuality(), NimboProcessor::Quality::high);
+    EXPECT_EQ (saveState (restored), block);
+
+    // Programs leave it alone.
+    restored.setCurrentProgram (3);
+    EXPECT_EQ (restored.getQuality(), NimboProcessor::Quality::high);
+
+    juce::MemoryBlock golden;
+    ASSERT_TRUE (fixture ("default-state.bin").loadFileAsData (golden));
+    restored.setStateInformation (golden.getData(), (int) golden.getSize());
+    EXPECT_EQ (restored.getQuality(), NimboProcessor::Quality::standard);
+    EXPECT_EQ (savedQuality (saveState (restored)), "");
+}
+
 TEST (State, BadInputKeepsEveryValueUsable)
 {
     NimboProcessor reference;

@@ -115,23 +115,25 @@ TEST (SteadyRendering, AllocatesNothing)
     for (int b = 0; b < numBlocks; ++b)
         session.playBlock (b, warmUp[(size_t) b]);
 
-    // With an editor open: the scope listens and drains what the blocks hand it.
+    // With an editor open: the scope listens and drains what the blocks hand it. The quality changes now
+    // and then; telling the editor about it is the message thread's work, so only what the audio thread
+    // does is counted.
     session.processor.scopeFeed.open();
     std::array<float, ScopeFeed::capacity> scopeSamples {};
 
     auto steady = session.scriptMidi();
     float loudest = 0.0f;
     std::size_t allocations = 0;
+    for (int b = 0; b < numBlocks; ++b)
     {
+        if (b % 30 == 0)
+            session.processor.setQuality ((b / 30) % 2 == 1 ? NimboProcessor::Quality::high : NimboProcessor::Quality::standard);
         AllocationCounter counter;
-        for (int b = 0; b < numBlocks; ++b)
-        {
-            session.playBlock (b, steady[(size_t) b]);
-            loudest = std::max (loudest, session.audio.getMagnitude (0, blockSize));
-            if (b % 8 == 0)
-                session.processor.scopeFeed.pull (scopeSamples.data(), (int) scopeSamples.size());
-        }
-        allocations = counter.count();
+        session.playBlock (b, steady[(size_t) b]);
+        allocations += counter.count();
+        loudest = std::max (loudest, session.audio.getMagnitude (0, blockSize));
+        if (b % 8 == 0)
+            session.processor.scopeFeed.pull (scopeSamples.data(), (int) scopeSamples.size());
     }
 
     EXPECT_EQ (allocations, 0u);

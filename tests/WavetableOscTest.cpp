@@ -39,29 +39,6 @@ int upwardZeroCrossings (const std::vector<float>& signal)
     return count;
 }
 
-// Loudest component that is not a harmonic of hz, in dB below the loudest component of all.
-double loudestBetweenHarmonicsDb (const std::vector<float>& signal, double hz)
-{
-    constexpr double guardBins = 6.0; // the window's main lobe is 4 bins wide each side
-
-    const auto magnitudes = Spectrum::windowedMagnitudes (signal);
-    const auto binHz = rate / (double) signal.size();
-    double strongest = 0.0, between = 0.0;
-
-    for (size_t bin = 0; bin < magnitudes.size(); ++bin)
-    {
-        const auto harmonic = (double) bin * binHz / hz;
-        const auto binsAway = std::abs (harmonic - std::round (harmonic)) * hz / binHz;
-
-        strongest = std::max (strongest, magnitudes[bin]);
-
-        if (binsAway > guardBins)
-            between = std::max (between, magnitudes[bin]);
-    }
-
-    return 20.0 * std::log10 (between / strongest);
-}
-
 double midiHz (int note) { return 440.0 * std::pow (2.0, (note - 69) / 12.0); }
 } // namespace
 
@@ -174,7 +151,7 @@ TEST (WavetableOsc, SawtoothAndSquareStayBandLimitedAcrossTheKeyboard)
 
     for (const float morph : { 2.0f, 3.0f })
         for (const auto hz : notes)
-            EXPECT_LT (loudestBetweenHarmonicsDb (render (hz, morph, 1 << 16), hz), -70.0)
+            EXPECT_LT (Spectrum::loudestBetweenHarmonicsDb (render (hz, morph, 1 << 16), hz, rate), -70.0)
                 << (morph == 2.0f ? "sawtooth " : "square ") << hz << " Hz";
 }
 

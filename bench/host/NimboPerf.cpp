@@ -171,15 +171,21 @@ std::vector<Case> steadyCases()
           } },
     };
 
+    // Every factory sound in both qualities, one beside the other; the warm-up covers the crossfade.
     NimboProcessor names;
     for (int program = 0; program < names.getNumPrograms(); ++program)
-        cases.push_back ({ names.getProgramName (program).toStdString() + ", 8 notes", [program] (Host& h)
-                           {
-                               h.processor.setCurrentProgram (program);
-                               h.holdChord();
-                           } });
+        for (const auto quality : { NimboProcessor::Quality::standard, NimboProcessor::Quality::high })
+            cases.push_back ({ names.getProgramName (program).toStdString() + ", 8 notes"
+                                   + (quality == NimboProcessor::Quality::high ? ", high" : ""),
+                               [program, quality] (Host& h)
+                               {
+                                   h.processor.setCurrentProgram (program);
+                                   h.processor.setQuality (quality);
+                                   h.holdChord();
+                               } });
 
     cases.push_back ({ "idle (no notes)", [] (Host&) {} });
+    cases.push_back ({ "idle (no notes), high", [] (Host& h) { h.processor.setQuality (NimboProcessor::Quality::high); } });
     cases.push_back ({ "single note", [] (Host& h) { h.midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0); } });
     return cases;
 }

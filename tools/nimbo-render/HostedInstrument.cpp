@@ -1,5 +1,6 @@
 #include "HostedInstrument.h"
 
+#include "state/QualityState.h"
 #include "RenderError.h"
 
 namespace
@@ -105,4 +106,30 @@ void HostedInstrument::setParameter (const juce::String& id, double plainValue)
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
             ids.add (ranged->getParameterID());
     failArgument ("unknown parameter \"" + id + "\"; the IDs are: " + ids.joinIntoString (", "));
+}
+
+// The framework's VST3 host keeps the instrument's own block, in base64, in an "IComponent" element.
+void HostedInstrument::setQuality (NimboProcessor::Quality quality)
+{
+    juce::MemoryBlock saved;
+    instance->getStateInformation (saved);
+    auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
+    auto* component = xml != nullptr ? xml->getChildByName ("IComponent") : nullptr;
+    if (component == nullptr)
+        throw RenderError (RenderError::badPlugin, "the instrument's state cannot be read");
+
+    juce::MemoryBlock block;
+    block.fromBase64Encoding (component->getAllSubText());
+    // The framework's private trailer follows the instrument's tree and stays as it is.
+    juce::MemoryInputStream in (block, false);
+    auto tree = juce::ValueTree::readFromStream (in);
+    QualityState::write (tree, quality);
+    juce::MemoryOutputStream edited;
+    tree.writeToStream (edited);
+    edited.writeFromInputStream (in, -1);
+    component->deleteAllTextElements();
+    component->addTextElement (edited.getMemoryBlock().toBase64Encoding());
+
+    juce::AudioProcessor::copyXmlToBinary (*xml, saved);
+    instance->setStateInformation (saved.getData(), (int) saved.getSize());
 }

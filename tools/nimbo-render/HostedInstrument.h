@@ -23,6 +23,9 @@ public:
     // A parameter by ID to a plain value in its own range; throws RenderError (badArguments).
     void setParameter (const juce::String& id, double plainValue);
 
+    // Not a parameter: it travels in the instrument's saved block, so it is set by a restore.
+    void setQuality (NimboProcessor::Quality quality);
+
     juce::AudioPluginInstance& plugin() { return *instance; }
     int numChannels() const { return channels; }
 

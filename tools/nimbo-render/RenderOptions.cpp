@@ -120,6 +120,13 @@ RenderOptions parse (const juce::StringArray& arguments)
                 fail ("--bits must be 24 (integer) or 32 (float), got \"" + text + "\"");
             options.floatSamples = text == "32";
         }
+        else if (argument == "--quality")
+        {
+            const auto text = value().trim();
+            if (text != "standard" && text != "high")
+                fail ("--quality must be standard or high, got \"" + text + "\"");
+            options.highQuality = text == "high";
+        }
         else if (argument == "--mono")
         {
             flag();
@@ -175,6 +182,8 @@ through the NIMBO VST3 instrument and writes a WAV file with a spectrogram and w
       --stopped         report the host transport as stopped (the arpeggiator then runs on its own clock)
       --length SECONDS  exact length (default: the notes plus the instrument's tail, trimmed at silence)
       --bits 24|32      24-bit integer or 32-bit float samples (default 24)
+      --quality standard|high
+                        the instrument's output quality (default standard)
       --mono            one channel instead of two
       --plugin PATH     the VST3 bundle to host (default: the one this build made, else
                         ~/.vst3/Nimbo.vst3, else /usr/lib/vst3/Nimbo.vst3)

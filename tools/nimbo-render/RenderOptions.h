@@ -21,6 +21,7 @@ struct RenderOptions
     std::optional<double> lengthSeconds;  // unset: the notes plus the tail, trimmed at silence
     bool floatSamples = false;            // 32-bit float instead of 24-bit integer
     bool mono = false;
+    bool highQuality = false;             // the output stage oversampled, as the editor's switch sets it
     bool allPresets = false;
     bool help = false;
 };

@@ -1,0 +1,60 @@
+#include "TwoStateSwitch.h"
+
+#include "Theme.h"
+
+namespace lum::ui
+{
+namespace
+{
+constexpr float cornerSize = 4.0f; // pixels
+constexpr float lineWidth = 1.0f;  // pixels
+} // namespace
+
+TwoStateSwitch::TwoStateSwitch (const juce::String& offNameToShow, const juce::String& onNameToShow)
+    : offName (offNameToShow), onName (onNameToShow)
+{
+    setRepaintsOnMouseActivity (false);
+}
+
+void TwoStateSwitch::setOn (bool shouldBeOn)
+{
+    if (on == shouldBeOn)
+        return;
+    on = shouldBeOn;
+    repaint();
+}
+
+void TwoStateSwitch::mouseUp (const juce::MouseEvent& event)
+{
+    if (! getLocalBounds().contains (event.getPosition()))
+        return;
+    setOn (! on);
+    if (onChange)
+        onChange (on);
+}
+
+void TwoStateSwitch::paint (juce::Graphics& g)
+{
+    const auto& theme = mutableTheme();
+    const auto area = getLocalBounds().toFloat().reduced (lineWidth * 0.5f);
+
+    g.setColour (theme.surface);
+    g.fillRoundedRectangle (area, cornerSize);
+
+    auto lit = area;
+    lit = on ? lit.removeFromRight (area.getWidth() * 0.5f) : lit.removeFromLeft (area.getWidth() * 0.5f);
+    g.setColour (theme.accent);
+    g.fillRoundedRectangle (lit, cornerSize);
+
+    g.setColour (theme.outline);
+    g.drawRoundedRectangle (area, cornerSize, lineWidth);
+
+    g.setFont (monoFont (theme.smallSize));
+    auto halves = area;
+    const auto left = halves.removeFromLeft (area.getWidth() * 0.5f);
+    g.setColour (on ? theme.textDim : theme.background);
+    g.drawText (offName, left, juce::Justification::centred, false);
+    g.setColour (on ? theme.background : theme.textDim);
+    g.drawText (onName, halves, juce::Justification::centred, false);
+}
+} // namespace lum::ui
