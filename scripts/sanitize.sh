@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The tests under the sanitizers, each configuration in its own build directory (ccache keeps rebuilds
-# short). The test target brings the bundles with it, so the host-level tests load sanitized bundles and
-# run the framework's wrappers under the sanitizer too.
+# short). The test target brings the bundles with it, so the VST3 host-level tests load sanitized bundles
+# and run the framework's wrapper under the sanitizer too.
 #  - AddressSanitizer with UndefinedBehaviorSanitizer: every test, then a minute of state fuzzing shared
 #    between the instrument's reader (this build carries the fuzzer's coverage instrumentation) and the
 #    bundles and app of the normal build (scripts/fuzz.sh).
@@ -22,12 +22,16 @@ cmake --build build-asan --target nimbo_tests nimbo_state_fuzzer
 
 export UBSAN_OPTIONS=print_stacktrace=1
 # Death tests re-run the whole binary in a child process, which does not always come back under
-# AddressSanitizer here; the normal build runs them.
-scripts/in-display.sh build-asan/tests/nimbo_tests --gtest_filter='-*DeathTest*:*Window.*'
-# The real-window tests talk to the X server through libraries the framework opens and closes itself;
-# by the time LeakSanitizer looks they are gone and what they kept cannot be told apart, so the
-# real-window tests run without leak detection.
-ASAN_OPTIONS=detect_leaks=0 scripts/in-display.sh build-asan/tests/nimbo_tests --gtest_filter='*Window.*'
+# AddressSanitizer here; the normal build runs them. The LV2 tests stay with the normal build too: the
+# framework's own LV2 code (its bundled serd, and its atom helpers) trips UndefinedBehaviorSanitizer
+# before any of ours runs. So do the renderer's: LeakSanitizer's tracer dies in its child process here.
+scripts/in-display.sh build-asan/tests/nimbo_tests \
+    --gtest_filter='-*DeathTest*:*Window.*:Host*:Lv2*:LilvHost*:RenderTool*'
+# The real-window tests talk to the X server through libraries the framework opens and closes itself,
+# and the VST3 host tests load and unload the sanitized bundle: by the time LeakSanitizer looks, those
+# libraries are gone and its tracer cannot walk what they kept, so these run without leak detection.
+ASAN_OPTIONS=detect_leaks=0 scripts/in-display.sh build-asan/tests/nimbo_tests \
+    --gtest_filter='*Window.*:Host*:-*DeathTest*'
 
 scripts/fuzz.sh 60
 
