@@ -1,5 +1,8 @@
 #include "VoiceEngine.h"
 
+#include "SvfPair.h"
+#include "UnisonBank.h"
+
 #include <cmath>
 
 namespace lum::syn
@@ -198,44 +201,44 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
     // call, replaces a sine per sample and drifts by far less than a float's resolution in one block.
     SineRotation lfoSine (state.lfoPhase * lfoRadians, lfoIncrement * lfoRadians);
 
+    // What changes from sample to sample lives in locals and registers for the call: the output
+    // pointers could otherwise alias the note's members and force a reload of each every sample.
+    UnisonBank unison (state.osc1, numUnison, detuneRatio, unisonGain, leftWeight, rightWeight);
+    SvfPair filters (state.filterL, state.filterR);
+    auto osc2 = state.osc2;
+    osc2.morph = morph2Pos;
+    auto currentFreq = state.currentFreq;
+    const auto targetFreq = state.targetFreq;
+    auto lfoPhase = state.lfoPhase;
+    auto coeffCounter = state.coeffCounter;
+    const auto velocityGain = state.velocityGain;
+    const auto clampedMorph1 = juce::jlimit (0.0f, 1.0f, morph1);
+
     auto gain = 0.0f;
     for (int i = 0; i < numSamples; ++i)
     {
-        state.currentFreq += (state.targetFreq - state.currentFreq) * glideCoeff;
+        currentFreq += (targetFreq - currentFreq) * glideCoeff;
 
-        state.lfoPhase += lfoIncrement;
-        if (state.lfoPhase >= 1.0)
-            state.lfoPhase -= 1.0;
+        lfoPhase += lfoIncrement;
+        if (lfoPhase >= 1.0)
+            lfoPhase -= 1.0;
         lfoSine.advance();
-        const bool updateFilter = state.coeffCounter == 0;
+        const bool updateFilter = coeffCounter == 0;
         const auto lfo = lfoMovesMorph || (lfoMovesCutoff && updateFilter) ? lfoSine.sine : 0.0;
 
         const auto filterLevel = state.filterEnv.getNextSample();
-        const auto base = state.currentFreq * bendRatio;
+        const auto base = currentFreq * bendRatio;
         // One division per sample: every oscillator's increment is a multiple of the base's.
-        const auto baseCycles = base / state.osc2.sampleRate;
+        const auto baseCycles = base / osc2.sampleRate;
 
-        state.osc2.morph = morph2Pos;
-        state.osc2.increment = coarseRatio * baseCycles;
+        osc2.increment = coarseRatio * baseCycles;
 
-        const auto m1 = lfoMovesMorph ? juce::jlimit (0.0f, 1.0f, (float) (morph1 + 0.5f * lfoToMorph * lfo))
-                                      : juce::jlimit (0.0f, 1.0f, morph1);
-        const auto s2 = state.osc2.next (bank);
+        const auto m1 = lfoMovesMorph ? juce::jlimit (0.0f, 1.0f, (float) (morph1 + 0.5f * lfoToMorph * lfo)) : clampedMorph1;
+        const auto s2 = osc2.next (bank);
 
         // Full FM swings oscillator 1 by plus or minus 0.8 octave.
         const auto cycles1 = fmOn ? baseCycles * std::exp2 (s2 * fmDepth * 0.8f) : baseCycles;
-        const auto morph1Pos = m1 * 3.0f;
-
-        float sumL = 0.0f, sumR = 0.0f;
-        for (int j = 0; j < numUnison; ++j)
-        {
-            auto& osc = state.osc1[j];
-            osc.morph = morph1Pos;
-            osc.increment = detuneRatio[j] * cycles1;
-            const auto s = osc.next (bank) * unisonGain;
-            sumL += s * leftWeight[j];
-            sumR += s * rightWeight[j];
-        }
+        const auto sums = unison.next (cycles1, m1 * 3.0f, bank);
 
         const auto o2 = s2 * o2Level * 0.5f;
 
@@ -245,17 +248,28 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
             const auto octaves = 5.0f * filterLevel * envAmount + 4.0f * (float) lfo * lfoToCut;
             const auto fc = juce::jlimit (20.0f, 20000.0f, cutoff * std::exp2 (octaves));
             state.filterL.setCoefficients (fc, damping);
-            state.filterR.copyCoefficients (state.filterL);
+            filters.follow (state.filterL);
         }
-        state.coeffCounter = (state.coeffCounter + 1) % 16;
+        coeffCounter = (coeffCounter + 1) % 16;
 
-        gain = state.ampEnv.getNextSample() * state.velocityGain;
+        gain = state.ampEnv.getNextSample() * velocityGain;
         if (isTail)
             gain *= tailFade (tailSamplesLeft--, tailFadeSamples);
-        left[i] += state.filterL.processMode (o2 + sumL, mode) * gain;
+
+        alignas (16) float out[4];
+        _mm_store_ps (out, filters.processMode (_mm_add_ps (_mm_set1_ps (o2), sums), mode));
+        left[i] += out[0] * gain;
         if (right != nullptr)
-            right[i] += state.filterR.processMode (o2 + sumR, mode) * gain;
+            right[i] += out[1] * gain;
     }
+
+    unison.store (state.osc1);
+    filters.store (state.filterL, right != nullptr ? &state.filterR : nullptr);
+    state.filterR.copyCoefficients (state.filterL);
+    state.osc2 = osc2;
+    state.currentFreq = currentFreq;
+    state.lfoPhase = lfoPhase;
+    state.coeffCounter = coeffCounter;
     state.lastGain = gain;
 }
 } // namespace lum::syn

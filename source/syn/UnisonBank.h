@@ -1,0 +1,144 @@
+#pragma once
+
+#include "WavetableOsc.h"
+
+#include <cstdint>
+#include <emmintrin.h>
+
+namespace lum::syn
+{
+// Oscillator 1's unison copies read side by side in SSE2 registers (every x86-64 has them): phases
+// two to a register in double precision, cross-fades four to a register, each step the same
+// arithmetic as WavetableOsc::next, so the copies sound exactly as they would one after the other.
+// It works on the voice's own oscillators between load and store, within one render call.
+class UnisonBank
+{
+public:
+    static constexpr int maxCopies = 5;
+
+    // gain scales every copy; left and right are each copy's share of the two channels.
+    UnisonBank (const WavetableOsc* copies, int numCopies, const double* detuneRatio, float gain, const float* left,
+                const float* right) noexcept;
+
+    // The next sample of every copy at cycles (per sample) times its detune ratio, all at one morph
+    // position; returns the left and right sums in lanes 0 and 1, added up copy by copy from the first.
+    inline __m128 next (double cycles, float morph, const WavetableSet& bank) noexcept;
+
+    void store (WavetableOsc* copies) const noexcept;
+
+private:
+    static constexpr int pairs = (maxCopies + 1) / 2;
+
+    // Each lane's table level times the table stride, as levelFor picks it, in the low 32 bits of each
+    // half: the tables change at increments that are powers of two, so the level is the exponent of
+    // the increment rounded up. The increments here are never negative.
+    static __m128i levelOffsets (__m128d increment) noexcept
+    {
+        const auto exponent = _mm_srli_epi64 (_mm_add_epi64 (_mm_castpd_si128 (increment), _mm_set1_epi64x (0xFFFFFFFFFFFFFll)), 52);
+        const auto level = _mm_max_epi16 (_mm_min_epi16 (_mm_sub_epi16 (exponent, _mm_set1_epi16 (1023 - 9)),
+                                                         _mm_set1_epi16 (WavetableSet::numLevels - 1)),
+                                          _mm_setzero_si128());
+        static_assert (WavetableSet::tableStride == (1 << 11) + 1);
+        const auto packed = _mm_shuffle_epi32 (level, _MM_SHUFFLE (3, 3, 2, 0));
+        return _mm_add_epi32 (_mm_slli_epi32 (packed, 11), packed);
+    }
+
+    // Four lanes' reads between two samples of frame t0 and of frame t1, cross-faded by w, from the
+    // offsets (level and index) in the low halves of first and second.
+    static __m128 read (const float* t0, const float* t1, __m128i first, __m128i second, __m128 frac, __m128 keep,
+                        __m128 take) noexcept
+    {
+        const auto low = (std::uint64_t) _mm_cvtsi128_si64 (first);
+        const auto high = (std::uint64_t) _mm_cvtsi128_si64 (second);
+        const int offset[4] { (int) (std::uint32_t) low, (int) (low >> 32), (int) (std::uint32_t) high, (int) (high >> 32) };
+
+        // Each load brings a sample and its neighbour; the shuffles part them into the two ends.
+        const auto between = [&offset, frac] (const float* t)
+        {
+            const auto p01 = _mm_loadh_pi (_mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (t + offset[0]))),
+                                           reinterpret_cast<const __m64*> (t + offset[1]));
+            const auto p23 = _mm_loadh_pi (_mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (t + offset[2]))),
+                                           reinterpret_cast<const __m64*> (t + offset[3]));
+            const auto start = _mm_shuffle_ps (p01, p23, _MM_SHUFFLE (2, 0, 2, 0));
+            const auto end = _mm_shuffle_ps (p01, p23, _MM_SHUFFLE (3, 1, 3, 1));
+            return _mm_add_ps (start, _mm_mul_ps (_mm_sub_ps (end, start), frac));
+        };
+        return _mm_add_ps (_mm_mul_ps (keep, between (t0)), _mm_mul_ps (take, between (t1)));
+    }
+
+    int numCopies, pairsUsed;
+    __m128d phase[pairs], ratio[pairs];
+    __m128i levelOffset[pairs];
+    __m128 gain, leftWeight[2], rightWeight[2];
+};
+
+__m128 UnisonBank::next (double cycles, float morph, const WavetableSet& bank) noexcept
+{
+    const auto mask = _mm_set1_epi32 (WavetableSet::tableSize - 1);
+
+    __m128i index[pairs] {}, fresh[pairs] {};
+    __m128d fraction[pairs] {};
+    auto same = 0xFFFF;
+
+    const auto perSample = _mm_set1_pd (cycles);
+    const auto size = _mm_set1_pd ((double) WavetableSet::tableSize);
+    for (int p = 0; p < pairsUsed; ++p)
+    {
+        const auto increment = _mm_mul_pd (ratio[p], perSample);
+        fresh[p] = levelOffsets (increment);
+        same &= _mm_movemask_epi8 (_mm_cmpeq_epi32 (fresh[p], levelOffset[p]));
+
+        // Truncation is the floor: the phase is never negative.
+        const auto x = _mm_mul_pd (phase[p], size);
+        const auto whole = _mm_cvttpd_epi32 (x);
+        fraction[p] = _mm_sub_pd (x, _mm_cvtepi32_pd (whole));
+        index[p] = _mm_and_si128 (whole, mask);
+
+        // Only a phase past the end loses its whole part; the rest lose nothing.
+        const auto advanced = _mm_add_pd (phase[p], increment);
+        const auto wrapped = _mm_cmpge_pd (advanced, _mm_set1_pd (1.0));
+        const auto floor = _mm_cvtepi32_pd (_mm_cvttpd_epi32 (advanced));
+        phase[p] = _mm_sub_pd (advanced, _mm_and_pd (wrapped, floor));
+    }
+
+    // The levels seldom change: a branch that predicts they stay lets the reads start before the
+    // increments that choose them are known.
+    if (same != 0xFFFF)
+        for (int p = 0; p < pairs; ++p)
+            levelOffset[p] = fresh[p];
+
+    const auto f0 = (int) morph;
+    const auto f1 = std::min (f0, 2) + 1;
+    const auto w = morph - (float) f0;
+    const auto* t0 = bank.table (f0, 0);
+    const auto* t1 = bank.table (f1, 0);
+    const auto keep = _mm_set1_ps (1.0f - w);
+    const auto take = _mm_set1_ps (w);
+
+    __m128 shares[8];
+    for (int q = 0; 4 * q < numCopies; ++q)
+    {
+        const auto first = 2 * q;
+        const auto second = q == 0 ? 1 : 2;
+        const auto frac = _mm_movelh_ps (_mm_cvtpd_ps (fraction[first]), _mm_cvtpd_ps (fraction[second]));
+        const auto s = _mm_mul_ps (read (t0, t1, _mm_add_epi32 (levelOffset[first], index[first]),
+                                         _mm_add_epi32 (levelOffset[second], index[second]), frac, keep, take),
+                                   gain);
+        const auto l = _mm_mul_ps (s, leftWeight[q]);
+        const auto r = _mm_mul_ps (s, rightWeight[q]);
+
+        // Copy j's left and right shares side by side in lanes 0 and 1 of shares[j].
+        const auto low = _mm_unpacklo_ps (l, r);
+        const auto high = _mm_unpackhi_ps (l, r);
+        shares[4 * q] = low;
+        shares[4 * q + 1] = _mm_movehl_ps (low, low);
+        shares[4 * q + 2] = high;
+        shares[4 * q + 3] = _mm_movehl_ps (high, high);
+    }
+
+    auto sum = _mm_setzero_ps();
+    for (int j = 0; j < numCopies; ++j)
+        sum = _mm_add_ps (sum, shares[j]);
+    return sum;
+}
+} // namespace lum::syn
