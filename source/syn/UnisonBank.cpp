@@ -1,5 +1,8 @@
 #include "UnisonBank.h"
 
+#include <cmath>
+#include <limits>
+
 namespace lum::syn
 {
 UnisonBank::UnisonBank (const WavetableOsc* copies, int count, const double* detuneRatio, float copyGain,
@@ -28,6 +31,33 @@ UnisonBank::UnisonBank (const WavetableOsc* copies, int count, const double* det
     {
         leftWeight[q] = _mm_load_ps (lefts + 4 * q);
         rightWeight[q] = _mm_load_ps (rights + 4 * q);
+    }
+}
+
+void UnisonBank::relevel (double cycles) noexcept
+{
+    alignas (16) double ratios[pairs * 2];
+    alignas (16) int offsets[pairs * 4];
+    for (int p = 0; p < pairs; ++p)
+    {
+        levelOffset[p] = levelOffsets (_mm_mul_pd (ratio[p], _mm_set1_pd (cycles)));
+        _mm_store_pd (ratios + 2 * p, ratio[p]);
+        _mm_store_si128 (reinterpret_cast<__m128i*> (offsets + 4 * p), levelOffset[p]);
+    }
+
+    // A level holds while the increment stays above half its top and at or below its top; the margin
+    // keeps the bounds inside whatever rounding the products meet, and a cycle count at the edge
+    // merely comes back here.
+    constexpr double margin = 1.0e-9;
+    lowestCycles = 0.0;
+    highestCycles = std::numeric_limits<double>::infinity();
+    for (int j = 0; j < numCopies; ++j)
+    {
+        const auto level = offsets[4 * (j / 2) + j % 2] / WavetableSet::tableStride;
+        if (level > 0)
+            lowestCycles = std::max (lowestCycles, std::ldexp (1.0, level - 10) / ratios[j] * (1.0 + margin));
+        if (level < WavetableSet::numLevels - 1)
+            highestCycles = std::min (highestCycles, std::ldexp (1.0, level - 9) / ratios[j] * (1.0 - margin));
     }
 }
 

@@ -66,7 +66,12 @@ private:
         return _mm_add_ps (_mm_mul_ps (keep, between (t0)), _mm_mul_ps (take, between (t1)));
     }
 
+    // Sets every copy's level for these cycles per sample, and the range of cycles in which none of
+    // them changes.
+    void relevel (double cycles) noexcept;
+
     int numCopies, pairsUsed;
+    double lowestCycles = 1.0, highestCycles = 0.0;
     __m128d phase[pairs], ratio[pairs];
     __m128i levelOffset[pairs];
     __m128 gain, leftWeight[2], rightWeight[2];
@@ -76,17 +81,19 @@ __m128 UnisonBank::next (double cycles, float morph, const WavetableSet& bank) n
 {
     const auto mask = _mm_set1_epi32 (WavetableSet::tableSize - 1);
 
-    __m128i index[pairs] {}, fresh[pairs] {};
+    // The levels seldom change: a test of the FM-swept cycles against the range in which none of them
+    // changes lets the reads start before the increments that choose them are known.
+    if (! (cycles >= lowestCycles && cycles <= highestCycles))
+        relevel (cycles);
+
+    __m128i index[pairs] {};
     __m128d fraction[pairs] {};
-    auto same = 0xFFFF;
 
     const auto perSample = _mm_set1_pd (cycles);
     const auto size = _mm_set1_pd ((double) WavetableSet::tableSize);
     for (int p = 0; p < pairsUsed; ++p)
     {
         const auto increment = _mm_mul_pd (ratio[p], perSample);
-        fresh[p] = levelOffsets (increment);
-        same &= _mm_movemask_epi8 (_mm_cmpeq_epi32 (fresh[p], levelOffset[p]));
 
         // Truncation is the floor: the phase is never negative.
         const auto x = _mm_mul_pd (phase[p], size);
@@ -100,12 +107,6 @@ __m128 UnisonBank::next (double cycles, float morph, const WavetableSet& bank) n
         const auto floor = _mm_cvtepi32_pd (_mm_cvttpd_epi32 (advanced));
         phase[p] = _mm_sub_pd (advanced, _mm_and_pd (wrapped, floor));
     }
-
-    // The levels seldom change: a branch that predicts they stay lets the reads start before the
-    // increments that choose them are known.
-    if (same != 0xFFFF)
-        for (int p = 0; p < pairs; ++p)
-            levelOffset[p] = fresh[p];
 
     const auto f0 = (int) morph;
     const auto f1 = std::min (f0, 2) + 1;

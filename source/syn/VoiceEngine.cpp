@@ -214,53 +214,80 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
     const auto velocityGain = state.velocityGain;
     const auto clampedMorph1 = juce::jlimit (0.0f, 1.0f, morph1);
 
+    // Two passes over each piece: the modulation, oscillator 2 and the FM first, then the copies and
+    // the filters. Neither pass waits on the other's long chains, so the processor overlaps samples.
+    constexpr int pieceLength = 64;
+    constexpr int coefficientPeriod = 16;
+    double cycles[pieceLength];
+    float morphs[pieceLength], o2s[pieceLength], gains[pieceLength];
+    Svf coefficients[pieceLength / coefficientPeriod];
+    int coefficientsAt[pieceLength / coefficientPeriod];
+
     auto gain = 0.0f;
-    for (int i = 0; i < numSamples; ++i)
+    for (int pieceStart = 0; pieceStart < numSamples; pieceStart += pieceLength)
     {
-        currentFreq += (targetFreq - currentFreq) * glideCoeff;
-
-        lfoPhase += lfoIncrement;
-        if (lfoPhase >= 1.0)
-            lfoPhase -= 1.0;
-        lfoSine.advance();
-        const bool updateFilter = coeffCounter == 0;
-        const auto lfo = lfoMovesMorph || (lfoMovesCutoff && updateFilter) ? lfoSine.sine : 0.0;
-
-        const auto filterLevel = state.filterEnv.getNextSample();
-        const auto base = currentFreq * bendRatio;
-        // One division per sample: every oscillator's increment is a multiple of the base's.
-        const auto baseCycles = base / osc2.sampleRate;
-
-        osc2.increment = coarseRatio * baseCycles;
-
-        const auto m1 = lfoMovesMorph ? juce::jlimit (0.0f, 1.0f, (float) (morph1 + 0.5f * lfoToMorph * lfo)) : clampedMorph1;
-        const auto s2 = osc2.next (bank);
-
-        // Full FM swings oscillator 1 by plus or minus 0.8 octave.
-        const auto cycles1 = fmOn ? baseCycles * std::exp2 (s2 * fmDepth * 0.8f) : baseCycles;
-        const auto sums = unison.next (cycles1, m1 * 3.0f, bank);
-
-        const auto o2 = s2 * o2Level * 0.5f;
-
-        // The tangent lives in the coefficients, so they follow the modulation every 16 samples.
-        if (updateFilter)
+        const auto length = juce::jmin (pieceLength, numSamples - pieceStart);
+        int numCoefficients = 0;
+        for (int i = 0; i < length; ++i)
         {
-            const auto octaves = 5.0f * filterLevel * envAmount + 4.0f * (float) lfo * lfoToCut;
-            const auto fc = juce::jlimit (20.0f, 20000.0f, cutoff * std::exp2 (octaves));
-            state.filterL.setCoefficients (fc, damping);
-            filters.follow (state.filterL);
+            currentFreq += (targetFreq - currentFreq) * glideCoeff;
+
+            lfoPhase += lfoIncrement;
+            if (lfoPhase >= 1.0)
+                lfoPhase -= 1.0;
+            lfoSine.advance();
+            const bool updateFilter = coeffCounter == 0;
+            const auto lfo = lfoMovesMorph || (lfoMovesCutoff && updateFilter) ? lfoSine.sine : 0.0;
+
+            const auto filterLevel = state.filterEnv.getNextSample();
+            const auto base = currentFreq * bendRatio;
+            // One division per sample: every oscillator's increment is a multiple of the base's.
+            const auto baseCycles = base / osc2.sampleRate;
+
+            osc2.increment = coarseRatio * baseCycles;
+
+            const auto m1 = lfoMovesMorph ? juce::jlimit (0.0f, 1.0f, (float) (morph1 + 0.5f * lfoToMorph * lfo)) : clampedMorph1;
+            const auto s2 = osc2.next (bank);
+
+            // Full FM swings oscillator 1 by plus or minus 0.8 octave.
+            cycles[i] = fmOn ? baseCycles * std::exp2 (s2 * fmDepth * 0.8f) : baseCycles;
+            morphs[i] = m1 * 3.0f;
+            o2s[i] = s2 * o2Level * 0.5f;
+
+            // The tangent lives in the coefficients, so they follow the modulation every 16 samples.
+            if (updateFilter)
+            {
+                const auto octaves = 5.0f * filterLevel * envAmount + 4.0f * (float) lfo * lfoToCut;
+                const auto fc = juce::jlimit (20.0f, 20000.0f, cutoff * std::exp2 (octaves));
+                state.filterL.setCoefficients (fc, damping);
+                coefficients[numCoefficients] = state.filterL;
+                coefficientsAt[numCoefficients++] = i;
+            }
+            coeffCounter = (coeffCounter + 1) % coefficientPeriod;
+
+            gain = state.ampEnv.getNextSample() * velocityGain;
+            if (isTail)
+                gain *= tailFade (tailSamplesLeft--, tailFadeSamples);
+            gains[i] = gain;
         }
-        coeffCounter = (coeffCounter + 1) % 16;
 
-        gain = state.ampEnv.getNextSample() * velocityGain;
-        if (isTail)
-            gain *= tailFade (tailSamplesLeft--, tailFadeSamples);
-
-        alignas (16) float out[4];
-        _mm_store_ps (out, filters.processMode (_mm_add_ps (_mm_set1_ps (o2), sums), mode));
-        left[i] += out[0] * gain;
-        if (right != nullptr)
-            right[i] += out[1] * gain;
+        auto* pieceLeft = left + pieceStart;
+        auto* pieceRight = right != nullptr ? right + pieceStart : nullptr;
+        for (int c = 0, i = 0; i < length; ++c)
+        {
+            const auto end = c < numCoefficients ? coefficientsAt[c] : length;
+            for (; i < end; ++i)
+            {
+                alignas (16) float out[4];
+                const auto sums = unison.next (cycles[i], morphs[i], bank);
+                _mm_store_ps (out, filters.processMode (_mm_add_ps (_mm_set1_ps (o2s[i]), sums), mode));
+                pieceLeft[i] += out[0] * gains[i];
+                if (pieceRight != nullptr)
+                    pieceRight[i] += out[1] * gains[i];
+            }
+            if (c < numCoefficients)
+                filters.follow (coefficients[c]);
+        }
     }
 
     unison.store (state.osc1);
