@@ -40,7 +40,7 @@ void UnisonBank::relevel (double cycles) noexcept
     alignas (16) int offsets[pairs * 4];
     for (int p = 0; p < pairs; ++p)
     {
-        levelOffset[p] = levelOffsets (_mm_mul_pd (ratio[p], _mm_set1_pd (cycles)));
+        levelOffset[p] = WavetableLanes::levelOffsets (_mm_mul_pd (ratio[p], _mm_set1_pd (cycles)));
         _mm_store_pd (ratios + 2 * p, ratio[p]);
         _mm_store_si128 (reinterpret_cast<__m128i*> (offsets + 4 * p), levelOffset[p]);
     }

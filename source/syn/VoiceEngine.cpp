@@ -2,6 +2,7 @@
 
 #include "SvfPair.h"
 #include "UnisonBank.h"
+#include "WavetableLanes.h"
 
 #include <cmath>
 
@@ -206,7 +207,10 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
     UnisonBank unison (state.osc1, numUnison, detuneRatio, unisonGain, leftWeight, rightWeight);
     SvfPair filters (state.filterL, state.filterR);
     auto osc2 = state.osc2;
-    osc2.morph = morph2Pos;
+    const auto frame2 = (int) morph2Pos;
+    const float* const osc2Frames[] { bank.table (frame2, 0), bank.table (std::min (frame2, 2) + 1, 0) };
+    const auto osc2Take = _mm_set1_ps (morph2Pos - (float) frame2);
+    const auto osc2Keep = _mm_set1_ps (1.0f - (morph2Pos - (float) frame2));
     auto currentFreq = state.currentFreq;
     const auto targetFreq = state.targetFreq;
     auto lfoPhase = state.lfoPhase;
@@ -218,7 +222,8 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
     // the filters. Neither pass waits on the other's long chains, so the processor overlaps samples.
     constexpr int pieceLength = 64;
     constexpr int coefficientPeriod = 16;
-    double cycles[pieceLength];
+    double baseCycles[pieceLength], cycles[pieceLength];
+    alignas (16) float s2s[pieceLength];
     float morphs[pieceLength], o2s[pieceLength], gains[pieceLength];
     Svf coefficients[pieceLength / coefficientPeriod];
     int coefficientsAt[pieceLength / coefficientPeriod];
@@ -227,30 +232,46 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
     for (int pieceStart = 0; pieceStart < numSamples; pieceStart += pieceLength)
     {
         const auto length = juce::jmin (pieceLength, numSamples - pieceStart);
-        int numCoefficients = 0;
+        // Oscillator 2's phases one after the other, then its reads four samples at a time.
+        alignas (16) double phases2[pieceLength], increments2[pieceLength];
         for (int i = 0; i < length; ++i)
         {
             currentFreq += (targetFreq - currentFreq) * glideCoeff;
+            const auto base = currentFreq * bendRatio;
+            // One division per sample: every oscillator's increment is a multiple of the base's.
+            baseCycles[i] = base / osc2.sampleRate;
+            increments2[i] = coarseRatio * baseCycles[i];
+            phases2[i] = osc2.phase;
+            osc2.phase += increments2[i];
+            if (osc2.phase >= 1.0)
+                osc2.phase -= std::floor (osc2.phase);
+        }
+        for (int i = length; i < (length + 3) / 4 * 4; ++i)
+            phases2[i] = increments2[i] = 0.0;
+        for (int i = 0; i < length; i += 4)
+        {
+            const __m128d phases[] { _mm_load_pd (phases2 + i), _mm_load_pd (phases2 + i + 2) };
+            const __m128d increments[] { _mm_load_pd (increments2 + i), _mm_load_pd (increments2 + i + 2) };
+            _mm_store_ps (s2s + i, WavetableLanes::readFour (osc2Frames[0], osc2Frames[1], phases, increments, osc2Keep, osc2Take));
+        }
 
+        int numCoefficients = 0;
+        for (int i = 0; i < length; ++i)
+        {
             lfoPhase += lfoIncrement;
             if (lfoPhase >= 1.0)
                 lfoPhase -= 1.0;
-            lfoSine.advance();
+            if (lfoMovesMorph || lfoMovesCutoff)
+                lfoSine.advance();
             const bool updateFilter = coeffCounter == 0;
             const auto lfo = lfoMovesMorph || (lfoMovesCutoff && updateFilter) ? lfoSine.sine : 0.0;
 
             const auto filterLevel = state.filterEnv.getNextSample();
-            const auto base = currentFreq * bendRatio;
-            // One division per sample: every oscillator's increment is a multiple of the base's.
-            const auto baseCycles = base / osc2.sampleRate;
-
-            osc2.increment = coarseRatio * baseCycles;
-
             const auto m1 = lfoMovesMorph ? juce::jlimit (0.0f, 1.0f, (float) (morph1 + 0.5f * lfoToMorph * lfo)) : clampedMorph1;
-            const auto s2 = osc2.next (bank);
+            const auto s2 = s2s[i];
 
             // Full FM swings oscillator 1 by plus or minus 0.8 octave.
-            cycles[i] = fmOn ? baseCycles * std::exp2 (s2 * fmDepth * 0.8f) : baseCycles;
+            cycles[i] = fmOn ? baseCycles[i] * std::exp2 (s2 * fmDepth * 0.8f) : baseCycles[i];
             morphs[i] = m1 * 3.0f;
             o2s[i] = s2 * o2Level * 0.5f;
 
