@@ -1,6 +1,5 @@
 #include "UnisonBank.h"
 
-#include <cmath>
 #include <limits>
 
 namespace lum::syn
@@ -49,15 +48,16 @@ void UnisonBank::relevel (double cycles) noexcept
     // keeps the bounds inside whatever rounding the products meet, and a cycle count at the edge
     // merely comes back here.
     constexpr double margin = 1.0e-9;
+    const auto* top = WavetableSet::topIncrement;
     lowestCycles = 0.0;
     highestCycles = std::numeric_limits<double>::infinity();
     for (int j = 0; j < numCopies; ++j)
     {
         const auto level = offsets[4 * (j / 2) + j % 2] / WavetableSet::tableStride;
         if (level > 0)
-            lowestCycles = std::max (lowestCycles, std::ldexp (1.0, level - 10) / ratios[j] * (1.0 + margin));
+            lowestCycles = std::max (lowestCycles, top[level - 1] / ratios[j] * (1.0 + margin));
         if (level < WavetableSet::numLevels - 1)
-            highestCycles = std::min (highestCycles, std::ldexp (1.0, level - 9) / ratios[j] * (1.0 - margin));
+            highestCycles = std::min (highestCycles, top[level] / ratios[j] * (1.0 - margin));
     }
 }
 

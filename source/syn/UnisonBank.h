@@ -79,7 +79,7 @@ __m128 UnisonBank::next (double cycles, float morph, const WavetableSet& bank) n
     const auto keep = _mm_set1_ps (1.0f - w);
     const auto take = _mm_set1_ps (w);
 
-    __m128 shares[8];
+    auto sum = _mm_setzero_ps();
     for (int q = 0; 4 * q < numCopies; ++q)
     {
         const auto first = 2 * q;
@@ -91,18 +91,18 @@ __m128 UnisonBank::next (double cycles, float morph, const WavetableSet& bank) n
         const auto l = _mm_mul_ps (s, leftWeight[q]);
         const auto r = _mm_mul_ps (s, rightWeight[q]);
 
-        // Copy j's left and right shares side by side in lanes 0 and 1 of shares[j].
+        // Each copy's left and right shares side by side in lanes 0 and 1, added in copy order.
         const auto low = _mm_unpacklo_ps (l, r);
         const auto high = _mm_unpackhi_ps (l, r);
-        shares[4 * q] = low;
-        shares[4 * q + 1] = _mm_movehl_ps (low, low);
-        shares[4 * q + 2] = high;
-        shares[4 * q + 3] = _mm_movehl_ps (high, high);
+        const auto count = numCopies - 4 * q;
+        sum = _mm_add_ps (sum, low);
+        if (count > 1)
+            sum = _mm_add_ps (sum, _mm_movehl_ps (low, low));
+        if (count > 2)
+            sum = _mm_add_ps (sum, high);
+        if (count > 3)
+            sum = _mm_add_ps (sum, _mm_movehl_ps (high, high));
     }
-
-    auto sum = _mm_setzero_ps();
-    for (int j = 0; j < numCopies; ++j)
-        sum = _mm_add_ps (sum, shares[j]);
     return sum;
 }
 } // namespace lum::syn

@@ -284,7 +284,7 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
                 coefficients[numCoefficients] = state.filterL;
                 coefficientsAt[numCoefficients++] = i;
             }
-            coeffCounter = (coeffCounter + 1) % coefficientPeriod;
+            coeffCounter = (coeffCounter + 1) & (coefficientPeriod - 1);
 
             gain = state.ampEnv.getNextSample() * velocityGain;
             if (isTail)

@@ -27,6 +27,10 @@ public:
         return samples.data() + (frame * numLevels + level) * tableStride;
     }
 
+    // The largest increment (cycles per sample) each level but the last plays without aliasing.
+    static constexpr double topIncrement[numLevels - 1] { 0.5 / 256, 0.5 / 128, 0.5 / 64, 0.5 / 32,
+                                                          0.5 / 16,  0.5 / 8,   0.5 / 4,  0.5 / 2 };
+
     // The highest level whose harmonics all stay below half the sample rate at this increment
     // (cycles per sample); the floor on the increment keeps a stopped oscillator on the full table.
     static int levelFor (double increment) noexcept
@@ -42,9 +46,6 @@ public:
     }
 
 private:
-    static constexpr double topIncrement[numLevels - 1] { 0.5 / 256, 0.5 / 128, 0.5 / 64, 0.5 / 32,
-                                                          0.5 / 16,  0.5 / 8,   0.5 / 4,  0.5 / 2 };
-
     std::array<float, numFrames * numLevels * tableStride> samples {};
 };
 } // namespace lum::syn
