@@ -17,7 +17,7 @@ struct OneVoice
         values.set ("fm", 0.3f);
         synth.patch = voicePatch (values);
         synth.addSound (new NimboSound());
-        synth.addVoice (new NimboVoice (synth.patch));
+        synth.addVoice (new NimboVoice (synth.patch, synth.controllers));
         synth.prepare (48000.0, 256);
 
         midi.addEvent (juce::MidiMessage::noteOn (1, 57, (juce::uint8) 100), 0);

@@ -36,7 +36,7 @@ juce::MemoryBlock committedStateWithTrailer (juce::AudioPluginInstance& plugin)
 std::vector<float> hostedProportions (juce::AudioPluginInstance& plugin)
 {
     std::vector<float> values;
-    for (int i = 0; i < Params::firstFormatCount; ++i)
+    for (int i = 0; i < Params::count; ++i)
         values.push_back (plugin.getParameters()[i]->getValue());
     return values;
 }
@@ -69,7 +69,7 @@ TEST (HostState, SelectingAProgramChangesExactlyWhatItLists)
     auto plugin = PluginHost::load();
     ASSERT_NE (plugin, nullptr);
     const auto before = savedPlainValues (*plugin);
-    ASSERT_EQ (before.size(), (size_t) Params::firstFormatCount);
+    ASSERT_EQ (before.size(), (size_t) Params::count);
 
     plugin->setCurrentProgram (2);
     EXPECT_EQ (plugin->getCurrentProgram(), 2);
@@ -83,8 +83,8 @@ TEST (HostState, SelectingAProgramChangesExactlyWhatItLists)
     expected[(size_t) indexOf ("arel")] = 2.0f;
 
     const auto after = savedPlainValues (*plugin);
-    ASSERT_EQ (after.size(), (size_t) Params::firstFormatCount);
-    for (size_t i = 0; i < (size_t) Params::firstFormatCount; ++i)
+    ASSERT_EQ (after.size(), (size_t) Params::count);
+    for (size_t i = 0; i < (size_t) Params::count; ++i)
         EXPECT_NEAR (after[i], expected[i], 1.0e-4f) << i;
     EXPECT_FLOAT_EQ (after[(size_t) indexOf ("volume")], -9.0f);
     EXPECT_FLOAT_EQ (after[(size_t) indexOf ("cutoff")], 9000.0f);
@@ -98,7 +98,7 @@ TEST (HostState, SavedStateRestoresIntoAFreshInstance)
 
     // Proportions the parameters can hold exactly: steps, choices and the switch snap the rest.
     std::vector<float> proportions;
-    for (int i = 0; i < Params::firstFormatCount; ++i)
+    for (int i = 0; i < Params::count; ++i)
     {
         auto& p = parameter (reference, i);
         proportions.push_back (p.convertTo0to1 (p.convertFrom0to1 (std::fmod (0.21f + 0.43f * (float) i, 1.0f))));
@@ -116,7 +116,7 @@ TEST (HostState, SavedStateRestoresIntoAFreshInstance)
 
     EXPECT_EQ (savedPlainValues (*restored), saved);
     const auto actual = hostedProportions (*restored);
-    for (size_t i = 0; i < (size_t) Params::firstFormatCount; ++i)
+    for (size_t i = 0; i < (size_t) Params::count; ++i)
         EXPECT_NEAR (actual[i], proportions[i], 1.0e-5f) << i;
     EXPECT_EQ (restored->getCurrentProgram(), 0);
 }
