@@ -190,7 +190,8 @@ TEST (HostState, DamagedTrailerSizesNeverCrashTheHost)
     }
 }
 
-// Exactly its values, and saved again byte for byte but for the format's mark that this build adds.
+// Exactly its values, and saved again byte for byte but for what this build adds: the format's mark and
+// the later parameters at their defaults.
 TEST (HostState, CommittedStateRestoresExactlyThroughTheBundle)
 {
     auto target = PluginHost::load();
@@ -200,10 +201,9 @@ TEST (HostState, CommittedStateRestoresExactlyThroughTheBundle)
 
     restoreComponentState (*target, block);
 
-    auto committed = juce::ValueTree::readFromData (block.getData(), block.getSize());
-    EXPECT_EQ (savedPlainValues (*target), valuesOf (committed));
-    committed.setProperty (StateFormat::versionProperty, 1, nullptr);
-    EXPECT_EQ (componentState (*target), withTrailer (toBlock (committed), *target));
+    const auto saved = asThisBuildSavesIt (juce::ValueTree::readFromData (block.getData(), block.getSize()));
+    EXPECT_EQ (savedPlainValues (*target), valuesOf (saved));
+    EXPECT_EQ (componentState (*target), withTrailer (toBlock (saved), *target));
 }
 
 // What the host shows on a fresh instance, program 0, is what it hears: the same audio as program 0
@@ -264,4 +264,40 @@ TEST (HostState, HighQualitySurvivesARoundTrip)
     const auto high = brightNote (*restored), standard = brightNote (*source);
     EXPECT_GT (standard.getMagnitude (0, standard.getNumSamples()), 0.01f);
     EXPECT_GT (AudioMeasure::largestDifference (high, standard), 0.01f);
+}
+
+// A project saved before the playing controls existed plays as it did, even in an instance whose new
+// controls were moved: they take their defaults.
+TEST (HostState, OlderProjectPlaysAsSavedWhateverThePlayingControlsWere)
+{
+    juce::MidiBuffer phrase;
+    phrase.addEvent (juce::MidiMessage::pitchWheel (1, 16383), 0);
+    phrase.addEvent (juce::MidiMessage::controllerEvent (1, 1, 127), 0);
+    phrase.addEvent (juce::MidiMessage::channelPressureChange (1, 127), 0);
+    for (const auto& [note, on, off] : { std::tuple { 48, 0, 30000 }, { 55, 6000, 20000 }, { 60, 12000, 30000 } })
+    {
+        phrase.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 127), on);
+        phrase.addEvent (juce::MidiMessage::noteOff (1, note), off);
+    }
+
+    const auto play = [&phrase] (bool moveTheNewControls)
+    {
+        auto plugin = PluginHost::load();
+        if (plugin == nullptr)
+            return juce::AudioBuffer<float>();
+        if (moveTheNewControls)
+            for (const auto& [id, value] : { std::pair { "voicemode", 1.0f }, { "bendrange", 12.0f }, { "velcut", 1.0f },
+                                             { "mwvib", 1.0f }, { "atcut", 1.0f } })
+                PluginHost::setParameter (*plugin, id, value);
+        restoreComponentState (*plugin, committedStateWithTrailer (*plugin));
+        plugin->prepareToPlay (48000.0, 512);
+        return PluginHost::render (*plugin, 48000, 512, phrase);
+    };
+
+    const auto asSaved = play (false);
+    const auto moved = play (true);
+    ASSERT_EQ (asSaved.getNumSamples(), 48000);
+    ASSERT_EQ (moved.getNumSamples(), 48000);
+    EXPECT_GT (asSaved.getMagnitude (0, 48000), 0.1f);
+    EXPECT_EQ (AudioMeasure::largestDifference (asSaved, moved), 0.0f);
 }

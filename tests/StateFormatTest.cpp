@@ -8,13 +8,15 @@
 
 namespace
 {
-// The first format's block, frozen: a fresh instance's state as the first builds saved it.
-juce::ValueTree firstFormatFixture()
+juce::ValueTree fixture (const char* name)
 {
     juce::MemoryBlock block;
-    EXPECT_TRUE (juce::File (NIMBO_TEST_FIXTURES).getChildFile ("default-state.bin").loadFileAsData (block));
+    EXPECT_TRUE (juce::File (NIMBO_TEST_FIXTURES).getChildFile (name).loadFileAsData (block)) << name;
     return juce::ValueTree::readFromData (block.getData(), block.getSize());
 }
+
+// The first format's block, frozen: a fresh instance's state as the first builds saved it.
+juce::ValueTree firstFormatFixture() { return fixture ("default-state.bin"); }
 
 // The format after this build's.
 const int laterFormat = StateFormat::currentVersion (Params::table()) + 1;
@@ -62,6 +64,20 @@ TEST (StateFormat, FirstFormatFixtureRestoresExactlyItsValues)
     for (const auto& spec : Params::table())
         EXPECT_EQ (valueOf (restored, spec.id), spec.sinceFormat == 1 ? valueOf (fixture, spec.id) : spec.defaultValue)
             << spec.id;
+}
+
+// The second format's block, frozen: the defaults with every playing control moved.
+TEST (StateFormat, SecondFormatFixtureRestoresExactlyItsValues)
+{
+    const auto second = fixture ("second-format-state.bin");
+    ASSERT_EQ (second.getNumChildren(), Params::count);
+    EXPECT_EQ (StateFormat::versionOf (second), 2);
+    EXPECT_EQ (valueOf (second, "voicemode"), 2.0f);
+    EXPECT_EQ (valueOf (second, "bendrange"), 12.0f);
+
+    const auto restored = read (second, Params::table());
+    for (const auto& spec : Params::table())
+        EXPECT_EQ (valueOf (restored, spec.id), valueOf (second, spec.id)) << spec.id;
 }
 
 TEST (StateFormat, MissingParametersKeepTheirValueOnlyWhenTheBlocksFormatHadThem)

@@ -78,17 +78,15 @@ TEST (State, SavingReplacesWhatTheBlockHeld)
 }
 
 // The first format's block never changes: this build writes it, at the parameters' defaults, with only the
-// version mark and the later parameters added, in the order of their IDs as the framework keeps them.
+// version mark and the later parameters added.
 TEST (State, InstanceAtTheDefaultsSavesTheCommittedBytesMarkedWithTheFormat)
 {
     juce::MemoryBlock golden;
     ASSERT_TRUE (fixture ("default-state.bin").loadFileAsData (golden)) << fixture ("default-state.bin").getFullPathName();
-    auto marked = juce::ValueTree::readFromData (golden.getData(), golden.getSize());
-    ASSERT_FALSE (marked.hasProperty (StateFormat::versionProperty));
-    marked.setProperty (StateFormat::versionProperty, StateFormat::currentVersion (Params::table()), nullptr);
-    for (const auto& spec : Params::table())
-        if (spec.sinceFormat > 1)
-            marked.appendChild (juce::ValueTree ("PARAM", { { "id", spec.id }, { "value", spec.defaultValue } }), nullptr);
+    const auto committed = juce::ValueTree::readFromData (golden.getData(), golden.getSize());
+    ASSERT_FALSE (committed.hasProperty (StateFormat::versionProperty));
+    // A fresh instance keeps its parameters in the order of their IDs.
+    auto marked = asThisBuildSavesIt (committed);
     struct ById
     {
         static int compareElements (const juce::ValueTree& a, const juce::ValueTree& b)

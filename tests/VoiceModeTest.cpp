@@ -1,4 +1,5 @@
 #include "AudioMeasure.h"
+#include "StateHarness.h"
 #include "VoiceRig.h"
 
 #include <gtest/gtest.h>
@@ -189,5 +190,39 @@ TEST (VoiceMode, AllNotesOffForgetsTheHeldKeys)
         rig.render (stepSamples, keys ({ 67 }));
         rig.render (stepSamples, keys ({ -67 }));
         EXPECT_EQ (rig.activeVoices(), 0) << panic.getDescription();
+    }
+}
+
+// The arpeggiator's notes go through the voice mode: with a long release they overlap in poly, while the
+// mono modes keep them to one voice.
+TEST (VoiceMode, ArpeggiatedNotesFollowTheMode)
+{
+    for (const auto mode : { 0.0f, 1.0f, 2.0f })
+    {
+        NimboProcessor processor;
+        StateHarness::setPlainValue (processor, "arpon", 1.0f);
+        StateHarness::setPlainValue (processor, "arel", 0.5f);
+        StateHarness::setPlainValue (processor, "voicemode", mode);
+        processor.prepareToPlay (48000.0, 256);
+
+        juce::AudioBuffer<float> buffer (2, 256);
+        int most = 0;
+        for (int block = 0; block < 375; ++block) // two seconds, sixteen steps
+        {
+            juce::MidiBuffer midi;
+            if (block == 0)
+                for (auto key : { 60, 64, 67 })
+                    midi.addEvent (juce::MidiMessage::noteOn (1, key, (juce::uint8) 100), 0);
+            if (block == 187)
+                for (auto key : { 60, 64, 67 })
+                    midi.addEvent (juce::MidiMessage::noteOff (1, key), 0);
+            processor.processBlock (buffer, midi);
+            most = std::max (most, processor.countActiveVoices());
+        }
+        EXPECT_EQ (processor.countActiveVoices(), 0) << mode;
+        if (mode == 0.0f)
+            EXPECT_GT (most, 1);
+        else
+            EXPECT_EQ (most, 1) << mode;
     }
 }
