@@ -67,16 +67,7 @@ TEST (NimboVoice, GlideFromTheLastPitchOnlyAfterTheFirstNote)
 
     // The next note starts at 220 Hz and closes 1 - 1/e of the octave after 400 ms.
     rig.release (57, 64);
-    const auto glided = rig.play (69, 44100);
-    const auto* left = glided.getReadPointer (0);
-    const auto at = [&] (double seconds)
-    {
-        const auto centre = (int) (seconds * rate);
-        return AudioMeasure::zeroCrossingFrequency (left, centre - 600, centre + 600, rate);
-    };
-    EXPECT_LT (at (0.02), 240.0);
-    EXPECT_NEAR (at (0.4), 440.0 - 220.0 * std::exp (-1.0), 6.0);
-    EXPECT_GT (at (0.95), 400.0);
+    expectOctaveGlideFrom220 (rig.play (69, 44100));
 }
 
 TEST (NimboVoice, TinyGlideJumps)

@@ -132,17 +132,9 @@ TEST (VoiceMode, TheLineGlidesBetweenHeldKeys)
         rig.set ("glide", 1.0f); // 400 ms time constant
         rig.play (57, (int) (0.5 * rate));
         const auto slide = rig.play (69, (int) rate);
-        const auto* left = slide.getReadPointer (0);
-        const auto at = [&] (double seconds)
-        {
-            const auto centre = (int) (seconds * rate);
-            return AudioMeasure::zeroCrossingFrequency (left, centre - 600, centre + 600, rate);
-        };
-        EXPECT_LT (at (0.02), 240.0);
-        EXPECT_NEAR (at (0.4), 440.0 - 220.0 * std::exp (-1.0), 6.0);
-        EXPECT_GT (at (0.95), 400.0);
+        expectOctaveGlideFrom220 (slide);
 
-        const auto level = AudioMeasure::peak (left, (int) (0.01 * rate), (int) (0.03 * rate)) * 2.0f;
+        const auto level = AudioMeasure::peak (slide.getReadPointer (0), (int) (0.01 * rate), (int) (0.03 * rate)) * 2.0f;
         if (mode == 2.0f)
             EXPECT_NEAR (level, 0.5f, 0.01f);
         else

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "AudioMeasure.h"
 #include "NimboSound.h"
 #include "NimboSynthesiser.h"
 #include "NimboVoice.h"
 #include "VoicePatch.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace VoiceRigs
 {
@@ -75,4 +80,18 @@ struct VoiceRig
     PlainValues plain;
     NimboSynthesiser synth;
 };
+
+// A render that glides up the octave from 220 Hz at full glide: it closes 1 - 1/e of it in 400 ms.
+inline void expectOctaveGlideFrom220 (const juce::AudioBuffer<float>& glided)
+{
+    const auto* left = glided.getReadPointer (0);
+    const auto at = [&] (double seconds)
+    {
+        const auto centre = (int) (seconds * rate);
+        return AudioMeasure::zeroCrossingFrequency (left, centre - 600, centre + 600, rate);
+    };
+    EXPECT_LT (at (0.02), 240.0);
+    EXPECT_NEAR (at (0.4), 440.0 - 220.0 * std::exp (-1.0), 6.0);
+    EXPECT_GT (at (0.95), 400.0);
+}
 } // namespace VoiceRigs

@@ -188,18 +188,6 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
 
     // Nothing below changes within one render call: the synthesiser splits blocks at MIDI events.
     const auto bendRatio = semitoneRatio (bendPosition * params.bendrange);
-
-    // The controllers' ramps for this block, and what they and the velocity move.
-    const auto maxControlStep = (float) (1.0 / (controlRampSeconds * rate));
-    const auto wheel = state.modWheel.advance (modWheel, maxControlStep, numSamples);
-    const auto pressed = state.pressure.advance (pressure, maxControlStep, numSamples);
-    const auto pressureOctaves = 4.0f * params.atcut;
-    const auto velocityOctaves = 4.0f * params.velcut * state.velocity;
-    const auto vibratoOctaves = (float) (vibratoSemitones / 12.0) * params.mwvib;
-    const bool vibratoOn = vibratoOctaves != 0.0f && (wheel.start != 0.0f || wheel.end != 0.0f);
-    const auto vibratoIncrement = vibratoHz / rate;
-    SineRotation vibratoSine (state.vibratoPhase * lfoRadians, vibratoIncrement * lfoRadians);
-    state.vibratoPhase = std::fmod (state.vibratoPhase + vibratoIncrement * numSamples, 1.0);
     double detuneRatio[maxUnison];
     float leftWeight[maxUnison], rightWeight[maxUnison];
     for (int j = 0; j < numUnison; ++j)
@@ -212,6 +200,19 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
     }
 
     const auto coarseRatio = semitoneRatio ((int) params.o2coarse);
+
+    // The controllers' ramps for this block, and what they and the velocity move: zero amounts add
+    // exactly nothing, and the vibrato's pitch is worked out only while it sounds.
+    const auto maxControlStep = (float) (1.0 / (controlRampSeconds * rate));
+    const auto wheel = state.modWheel.advance (modWheel, maxControlStep, numSamples);
+    const auto pressed = state.pressure.advance (pressure, maxControlStep, numSamples);
+    const auto pressureOctaves = 4.0f * params.atcut;
+    const auto velocityOctaves = 4.0f * params.velcut * state.velocity;
+    const auto vibratoOctaves = (float) (vibratoSemitones / 12.0) * params.mwvib;
+    const bool vibratoOn = vibratoOctaves != 0.0f && (wheel.start != 0.0f || wheel.end != 0.0f);
+    const auto vibratoIncrement = vibratoHz / rate;
+    SineRotation vibratoSine (state.vibratoPhase * lfoRadians, vibratoIncrement * lfoRadians);
+    state.vibratoPhase = std::fmod (state.vibratoPhase + vibratoIncrement * numSamples, 1.0);
 
     // Modulation that is switched off costs nothing: a zero depth gives exactly the unmodulated value.
     const bool lfoMovesMorph = lfoToMorph != 0.0f;
