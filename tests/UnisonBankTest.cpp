@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -82,39 +81,32 @@ TEST (UnisonBank, EveryCopyReadsExactlyWhatItsOscillatorReads)
     }
 }
 
-// Oscillator 2 four samples at a time: the same reads as one after the other, at increments across
-// every level and onto each edge.
-TEST (WavetableLanes, FourSamplesOfOneOscillatorReadWhatItReadsOneByOne)
+// Oscillator 2 a run at a time, read four samples to a register: the same phases and reads as one
+// sample after the other, at increments across every level and onto each edge, in runs of any length.
+TEST (WavetableLanes, ARunReadsWhatTheOscillatorReadsOneByOne)
 {
     const auto& bank = WavetableSet::instance();
     for (const auto morph : { 0.0f, 0.4f, 1.0f, 2.5f, 3.0f })
     {
-        WavetableOsc plain;
-        plain.phase = 0.9993;
-        plain.morph = morph;
-        const auto frame = (int) morph;
-        const auto keep = _mm_set1_ps (1.0f - (morph - (float) frame));
-        const auto take = _mm_set1_ps (morph - (float) frame);
+        WavetableOsc plain, lanes;
+        plain.phase = lanes.phase = 0.9993;
+        plain.morph = lanes.morph = morph;
 
-        int mismatches = 0;
-        for (int n = 0; n < 4000; n += 4)
+        int mismatches = 0, n = 0;
+        for (const auto length : { 64, 61, 1, 3, 64, 30 })
         {
-            alignas (16) double phases[4], increments[4];
-            alignas (16) float expected[4], got[4];
-            for (int k = 0; k < 4; ++k)
+            double increments[WavetableLanes::maxRun];
+            float got[WavetableLanes::maxRun];
+            for (int i = 0; i < length; ++i, ++n)
+                increments[i] = n % 5 == 0 ? std::ldexp (1.0, -9 + n % 9) : std::exp2 (-12.0 + 11.0 * n / 223.0);
+            WavetableLanes::render (lanes, increments, got, length, bank);
+
+            for (int i = 0; i < length; ++i)
             {
-                const auto i = n + k;
-                increments[k] = i % 5 == 0 ? std::ldexp (1.0, -9 + i % 9) : std::exp2 (-12.0 + 11.0 * i / 4000.0);
-                phases[k] = plain.phase;
-                plain.increment = increments[k];
-                expected[k] = plain.next (bank);
+                plain.increment = increments[i];
+                mismatches += sameBits (got[i], plain.next (bank)) ? 0 : 1;
             }
-            const __m128d phasePairs[] { _mm_load_pd (phases), _mm_load_pd (phases + 2) };
-            const __m128d incrementPairs[] { _mm_load_pd (increments), _mm_load_pd (increments + 2) };
-            _mm_store_ps (got, WavetableLanes::readFour (bank.table (frame, 0), bank.table (std::min (frame, 2) + 1, 0),
-                                                         phasePairs, incrementPairs, keep, take));
-            for (int k = 0; k < 4; ++k)
-                mismatches += sameBits (got[k], expected[k]) ? 0 : 1;
+            EXPECT_EQ (lanes.phase, plain.phase) << "morph " << morph;
         }
         EXPECT_EQ (mismatches, 0) << "morph " << morph;
     }

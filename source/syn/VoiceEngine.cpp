@@ -233,10 +233,7 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
     UnisonBank unison (state.osc1, numUnison, detuneRatio, unisonGain, leftWeight, rightWeight);
     SvfPair filters (state.filterL, state.filterR);
     auto osc2 = state.osc2;
-    const auto frame2 = (int) morph2Pos;
-    const float* const osc2Frames[] { bank.table (frame2, 0), bank.table (std::min (frame2, 2) + 1, 0) };
-    const auto osc2Take = _mm_set1_ps (morph2Pos - (float) frame2);
-    const auto osc2Keep = _mm_set1_ps (1.0f - (morph2Pos - (float) frame2));
+    osc2.morph = morph2Pos;
     auto currentFreq = state.currentFreq;
     const auto targetFreq = state.targetFreq;
     auto lfoPhase = state.lfoPhase;
@@ -246,10 +243,10 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
 
     // Two passes over each piece: the modulation, oscillator 2 and the FM first, then the copies and
     // the filters. Neither pass waits on the other's long chains, so the processor overlaps samples.
-    constexpr int pieceLength = 64;
+    constexpr int pieceLength = WavetableLanes::maxRun;
     constexpr int coefficientPeriod = 16;
     double baseCycles[pieceLength], cycles[pieceLength];
-    alignas (16) float s2s[pieceLength];
+    float s2s[pieceLength];
     float morphs[pieceLength], o2s[pieceLength], gains[pieceLength];
     Svf coefficients[pieceLength / coefficientPeriod];
     int coefficientsAt[pieceLength / coefficientPeriod];
@@ -258,8 +255,7 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
     for (int pieceStart = 0; pieceStart < numSamples; pieceStart += pieceLength)
     {
         const auto length = juce::jmin (pieceLength, numSamples - pieceStart);
-        // Oscillator 2's phases one after the other, then its reads four samples at a time.
-        alignas (16) double phases2[pieceLength], increments2[pieceLength];
+        double increments2[pieceLength];
         for (int i = 0; i < length; ++i)
         {
             currentFreq += (targetFreq - currentFreq) * glideCoeff;
@@ -271,19 +267,8 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
             // One division per sample: every oscillator's increment is a multiple of the base's.
             baseCycles[i] = base / osc2.sampleRate;
             increments2[i] = coarseRatio * baseCycles[i];
-            phases2[i] = osc2.phase;
-            osc2.phase += increments2[i];
-            if (osc2.phase >= 1.0)
-                osc2.phase -= std::floor (osc2.phase);
         }
-        for (int i = length; i < (length + 3) / 4 * 4; ++i)
-            phases2[i] = increments2[i] = 0.0;
-        for (int i = 0; i < length; i += 4)
-        {
-            const __m128d phases[] { _mm_load_pd (phases2 + i), _mm_load_pd (phases2 + i + 2) };
-            const __m128d increments[] { _mm_load_pd (increments2 + i), _mm_load_pd (increments2 + i + 2) };
-            _mm_store_ps (s2s + i, WavetableLanes::readFour (osc2Frames[0], osc2Frames[1], phases, increments, osc2Keep, osc2Take));
-        }
+        WavetableLanes::render (osc2, increments2, s2s, length, bank);
 
         int numCoefficients = 0;
         for (int i = 0; i < length; ++i)

@@ -1,7 +1,9 @@
 #pragma once
 
-#include "WavetableSet.h"
+#include "WavetableOsc.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <emmintrin.h>
 
@@ -65,6 +67,38 @@ struct WavetableLanes
             offsets[p] = _mm_add_epi32 (levelOffsets (increments[p]), _mm_and_si128 (whole, mask));
         }
         return read (t0, t1, offsets[0], offsets[1], _mm_movelh_ps (fractions[0], fractions[1]), keep, take);
+    }
+
+    static constexpr int maxRun = 64;
+
+    // length (at most maxRun) samples of one oscillator at the given increments: the phases one after
+    // the other, exactly as WavetableOsc::next advances them, then the reads four samples at a time.
+    static void render (WavetableOsc& osc, const double* increments, float* out, int length, const WavetableSet& bank) noexcept
+    {
+        alignas (16) double phases[maxRun] {}, steps[maxRun] {};
+        for (int i = 0; i < length; ++i)
+        {
+            phases[i] = osc.phase;
+            steps[i] = increments[i];
+            osc.phase += increments[i];
+            if (osc.phase >= 1.0)
+                osc.phase -= std::floor (osc.phase);
+        }
+
+        const auto frame = (int) osc.morph;
+        const auto* t0 = bank.table (frame, 0);
+        const auto* t1 = bank.table (std::min (frame, 2) + 1, 0);
+        const auto w = osc.morph - (float) frame;
+        const auto keep = _mm_set1_ps (1.0f - w);
+        const auto take = _mm_set1_ps (w);
+        for (int i = 0; i < length; i += 4)
+        {
+            const __m128d phasePairs[] { _mm_load_pd (phases + i), _mm_load_pd (phases + i + 2) };
+            const __m128d stepPairs[] { _mm_load_pd (steps + i), _mm_load_pd (steps + i + 2) };
+            alignas (16) float four[4];
+            _mm_store_ps (four, readFour (t0, t1, phasePairs, stepPairs, keep, take));
+            std::copy (four, four + std::min (4, length - i), out + i);
+        }
     }
 };
 } // namespace lum::syn
