@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -126,6 +128,22 @@ int main()
 {
     // synthv1 starts a Qt application when it is loaded: without a display it needs Qt's windowless platform.
     setenv ("QT_QPA_PLATFORM", "offscreen", 0);
+
+    // ZynAddSubFX prints a line on the standard output for every block it renders without an editor:
+    // the figures go to a copy of it, and what the plug-ins print goes nowhere.
+    std::fflush (stdout);
+    auto* figures = stdout;
+    if (const auto copy = dup (STDOUT_FILENO); copy >= 0)
+    {
+        if (auto* file = fdopen (copy, "w"); file != nullptr)
+        {
+            figures = file;
+            std::setvbuf (figures, nullptr, _IOLBF, 0);
+            if (const auto nowhere = open ("/dev/null", O_WRONLY); nowhere >= 0)
+                dup2 (nowhere, STDOUT_FILENO);
+        }
+    }
+
     juce::ScopedJuceInitialiser_GUI juce;
 
     double loadAverage = 0.0;
@@ -135,7 +153,7 @@ int main()
             loadAverage = 0.0;
         std::fclose (file);
     }
-    std::printf ("8 held notes, each plug-in's default sound; 48 kHz, %d-sample stereo blocks; median of %d rounds of %d "
+    std::fprintf (figures, "8 held notes, each plug-in's default sound; 48 kHz, %d-sample stereo blocks; median of %d rounds of %d "
                  "blocks; load average %.2f\n",
                  blockSize, rounds, measuredBlocks, loadAverage);
 
@@ -149,7 +167,7 @@ int main()
     {
         peer.plugin = instantiate (*peer.format, peer.identifier);
         if (peer.plugin == nullptr)
-            std::printf ("%-20s missing (%s)\n", peer.name.c_str(), peer.identifier.toRawUTF8());
+            std::fprintf (figures, "%-20s missing (%s)\n", peer.name.c_str(), peer.identifier.toRawUTF8());
         else
             peer.audio.setSize (juce::jmax (2, peer.plugin->getTotalNumOutputChannels()), blockSize);
     }
@@ -161,7 +179,7 @@ int main()
             play (peer);
 
     for (const auto& peer : peers)
-        std::printf ("%-20s cpu %7.3f %%   worst block %7.3f %%   whole process %7.3f %%   level %6.1f dBFS\n", peer.name.c_str(),
+        std::fprintf (figures, "%-20s cpu %7.3f %%   worst block %7.3f %%   whole process %7.3f %%   level %6.1f dBFS\n", peer.name.c_str(),
                      median (peer.cpu) * 100.0, *std::min_element (peer.worst.begin(), peer.worst.end()) * 100.0,
                      median (peer.process) * 100.0, juce::Decibels::gainToDecibels (peer.level, -200.0));
 
@@ -171,6 +189,6 @@ int main()
     const auto nimbo = median (peers.front().cpu);
     for (const auto& peer : peers)
         if (peer.name.rfind ("NIMBO", 0) != 0)
-            std::printf ("NIMBO (VST3) costs %.2f times what %s costs\n", nimbo / median (peer.cpu), peer.name.c_str());
+            std::fprintf (figures, "NIMBO (VST3) costs %.2f times what %s costs\n", nimbo / median (peer.cpu), peer.name.c_str());
     return 0;
 }
