@@ -6,7 +6,7 @@ namespace lum::syn
 {
 UnisonBank::UnisonBank (const WavetableOsc* copies, int count, const double* detuneRatio, float copyGain,
                         const float* left, const float* right) noexcept
-    : numCopies (count), pairsUsed ((count + 1) / 2)
+    : numCopies (count)
 {
     alignas (16) double phases[pairs * 2] {}, ratios[pairs * 2] {};
     alignas (16) float lefts[8] {}, rights[8] {};

@@ -22,7 +22,22 @@ public:
 
     // The next sample of every copy at cycles (per sample) times its detune ratio, all at one morph
     // position; returns the left and right sums in lanes 0 and 1, added up copy by copy from the first.
-    inline __m128 next (double cycles, float morph, const WavetableSet& bank) noexcept;
+    // copies is the number the bank was made with: known when compiled, the loops over them unroll.
+    template <int copies>
+    __m128 next (double cycles, float morph, const WavetableSet& bank) noexcept;
+
+    // The same for a number of copies known only now, for callers outside a sample loop.
+    __m128 next (double cycles, float morph, const WavetableSet& bank) noexcept
+    {
+        switch (numCopies)
+        {
+            case 1: return next<1> (cycles, morph, bank);
+            case 2: return next<2> (cycles, morph, bank);
+            case 3: return next<3> (cycles, morph, bank);
+            case 4: return next<4> (cycles, morph, bank);
+            default: return next<5> (cycles, morph, bank);
+        }
+    }
 
     void store (WavetableOsc* copies) const noexcept;
 
@@ -33,15 +48,18 @@ private:
     // them changes.
     void relevel (double cycles) noexcept;
 
-    int numCopies, pairsUsed;
+    int numCopies;
     double lowestCycles = 1.0, highestCycles = 0.0;
     __m128d phase[pairs], ratio[pairs];
     __m128i levelOffset[pairs];
     __m128 gain, leftWeight[2], rightWeight[2];
 };
 
+template <int copies>
 __m128 UnisonBank::next (double cycles, float morph, const WavetableSet& bank) noexcept
 {
+    static_assert (copies >= 1 && copies <= maxCopies);
+    constexpr int pairsUsed = (copies + 1) / 2;
     const auto mask = _mm_set1_epi32 (WavetableSet::tableSize - 1);
 
     // The levels seldom change: a test of the FM-swept cycles against the range in which none of them
@@ -80,7 +98,7 @@ __m128 UnisonBank::next (double cycles, float morph, const WavetableSet& bank) n
     const auto take = _mm_set1_ps (w);
 
     auto sum = _mm_setzero_ps();
-    for (int q = 0; 4 * q < numCopies; ++q)
+    for (int q = 0; 4 * q < copies; ++q)
     {
         const auto first = 2 * q;
         const auto second = q == 0 ? 1 : 2;
@@ -94,7 +112,7 @@ __m128 UnisonBank::next (double cycles, float morph, const WavetableSet& bank) n
         // Each copy's left and right shares side by side in lanes 0 and 1, added in copy order.
         const auto low = _mm_unpacklo_ps (l, r);
         const auto high = _mm_unpackhi_ps (l, r);
-        const auto count = numCopies - 4 * q;
+        const auto count = copies - 4 * q;
         sum = _mm_add_ps (sum, low);
         if (count > 1)
             sum = _mm_add_ps (sum, _mm_movehl_ps (low, low));

@@ -5,6 +5,7 @@
 #include "WavetableLanes.h"
 
 #include <cmath>
+#include <type_traits>
 
 namespace lum::syn
 {
@@ -310,20 +311,31 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
 
         auto* pieceLeft = left + pieceStart;
         auto* pieceRight = right != nullptr ? right + pieceStart : nullptr;
-        for (int c = 0, i = 0; i < length; ++c)
+        const auto copiesAndFilters = [&] (auto copies)
         {
-            const auto end = c < numCoefficients ? coefficientsAt[c] : length;
-            for (; i < end; ++i)
+            for (int c = 0, i = 0; i < length; ++c)
             {
-                alignas (16) float out[4];
-                const auto sums = unison.next (cycles[i], morphs[i], bank);
-                _mm_store_ps (out, filters.processMode (_mm_add_ps (_mm_set1_ps (o2s[i]), sums), mode));
-                pieceLeft[i] += out[0] * gains[i];
-                if (pieceRight != nullptr)
-                    pieceRight[i] += out[1] * gains[i];
+                const auto end = c < numCoefficients ? coefficientsAt[c] : length;
+                for (; i < end; ++i)
+                {
+                    alignas (16) float out[4];
+                    const auto sums = unison.template next<decltype (copies)::value> (cycles[i], morphs[i], bank);
+                    _mm_store_ps (out, filters.processMode (_mm_add_ps (_mm_set1_ps (o2s[i]), sums), mode));
+                    pieceLeft[i] += out[0] * gains[i];
+                    if (pieceRight != nullptr)
+                        pieceRight[i] += out[1] * gains[i];
+                }
+                if (c < numCoefficients)
+                    filters.follow (coefficients[c]);
             }
-            if (c < numCoefficients)
-                filters.follow (coefficients[c]);
+        };
+        switch (numUnison)
+        {
+            case 1: copiesAndFilters (std::integral_constant<int, 1>()); break;
+            case 2: copiesAndFilters (std::integral_constant<int, 2>()); break;
+            case 3: copiesAndFilters (std::integral_constant<int, 3>()); break;
+            case 4: copiesAndFilters (std::integral_constant<int, 4>()); break;
+            default: copiesAndFilters (std::integral_constant<int, 5>()); break;
         }
     }
 
