@@ -1,5 +1,7 @@
 #include "OutputStage.h"
 
+#include "VectorMath.h"
+
 #include <cmath>
 
 namespace lum::syn
@@ -8,13 +10,6 @@ namespace
 {
 constexpr double nearlyEqual = 1e-6;
 
-// ln(cosh(u)) in a form that cannot overflow: cosh itself is infinite beyond |u| of about 710.
-double logCosh (double u) noexcept
-{
-    const auto a = std::abs (u);
-    constexpr double ln2 = 0.69314718055994530942;
-    return a + std::log1p (std::exp (-2.0 * a)) - ln2;
-}
 bool isSilent (const float* samples, int numSamples) noexcept
 {
     for (int i = 0; i < numSamples; ++i)
@@ -69,7 +64,7 @@ void OutputStage::restAtBias (Shaper& shaper) noexcept
     for (int slot = 0; slot < 2; ++slot)
     {
         shaper.lastDriven[slot] = restDriven;
-        shaper.lastLogCosh[slot] = logCosh (restDriven);
+        shaper.lastLogCosh[slot] = VectorMath::logCosh (restDriven);
     }
 }
 
@@ -101,28 +96,44 @@ void OutputStage::shape (Shaper& shaper, int slot, float* samples, int numSample
         return;
     }
 
+    // The ramp and the inputs first, then ln(cosh) two at a time, then the slopes: only the last pass
+    // carries anything from sample to sample.
+    constexpr int pieceLength = 64;
+    alignas (16) double driven[pieceLength], logCoshDriven[pieceLength];
+    float makeUps[pieceLength];
     auto amount = std::numeric_limits<float>::quiet_NaN();
     float makeUp = 1.0f;
-    for (int i = 0; i < numSamples; ++i)
+    for (int start = 0; start < numSamples; start += pieceLength)
     {
-        const auto k = shaper.drive.getNextValue();
-        if (k != amount)
+        const auto length = juce::jmin (pieceLength, numSamples - start);
+        auto* piece = samples + start;
+        for (int i = 0; i < length; ++i)
         {
-            amount = k;
-            makeUp = (float) (1.0 / std::tanh ((double) k));
+            const auto k = shaper.drive.getNextValue();
+            if (k != amount)
+            {
+                amount = k;
+                makeUp = (float) (1.0 / std::tanh ((double) k));
+            }
+            makeUps[i] = makeUp;
+            driven[i] = (double) piece[i] * k + (double) outputBias;
         }
+        if (length % 2 != 0)
+            driven[length] = driven[length - 1];
+        for (int i = 0; i < length; i += 2)
+            _mm_store_pd (logCoshDriven + i, VectorMath::logCosh (_mm_load_pd (driven + i)));
 
-        const auto driven = (double) samples[i] * k + (double) outputBias;
-        const auto logCoshDriven = logCosh (driven);
+        for (int i = 0; i < length; ++i)
+        {
+            // The mean of tanh over the step from the previous input: its antiderivative's slope.
+            const auto shaped = std::abs (driven[i] - previousDriven) < nearlyEqual
+                                    ? std::tanh ((previousDriven + driven[i]) * 0.5)
+                                    : (logCoshDriven[i] - previousLogCosh) / (driven[i] - previousDriven);
 
-        // The mean of tanh over the step from the previous input: its antiderivative's slope.
-        const auto shaped = std::abs (driven - previousDriven) < nearlyEqual
-                                ? std::tanh ((previousDriven + driven) * 0.5)
-                                : (logCoshDriven - previousLogCosh) / (driven - previousDriven);
-
-        samples[i] = makeUp * (float) (shaped - restLevel);
-        previousDriven = driven;
-        previousLogCosh = logCoshDriven;
+            piece[i] = makeUps[i] * (float) (shaped - restLevel);
+            previousDriven = driven[i];
+            previousLogCosh = logCoshDriven[i];
+        }
     }
 
     shaper.lastDriven[slot] = previousDriven;
