@@ -1,0 +1,102 @@
+#include "EditHistory.h"
+
+EditHistory::EditHistory (juce::AudioProcessor& processor) : owner (processor)
+{
+    for (auto* parameter : owner.getParameters())
+        parameter->addListener (this);
+}
+
+EditHistory::~EditHistory()
+{
+    for (auto* parameter : owner.getParameters())
+        parameter->removeListener (this);
+}
+
+std::vector<float> EditHistory::values() const
+{
+    std::vector<float> all;
+    for (auto* parameter : owner.getParameters())
+        all.push_back (parameter->getValue());
+    return all;
+}
+
+void EditHistory::recordAsOneStep (const std::function<void()>& action)
+{
+    const auto before = values();
+    {
+        // The action's own gestures belong to this one step.
+        const juce::ScopedValueSetter<bool> quiet (replaying, true);
+        action();
+    }
+    const auto after = values();
+
+    Step step;
+    for (size_t i = 0; i < before.size(); ++i)
+        if (before[i] != after[i])
+            step.push_back ({ (int) i, before[i], after[i] });
+    push (std::move (step));
+}
+
+// Only the editor's controls and loads begin gestures, on the message thread; hosts set values without.
+void EditHistory::parameterGestureChanged (int index, bool starting)
+{
+    if (replaying || ! juce::MessageManager::getInstance()->isThisTheMessageThread())
+        return;
+
+    const auto value = owner.getParameters()[index]->getValue();
+    if (starting)
+    {
+        gestureStarts.emplace (index, value);
+        return;
+    }
+
+    const auto started = gestureStarts.find (index);
+    if (started == gestureStarts.end())
+        return;
+    const auto before = started->second;
+    gestureStarts.erase (started);
+    if (before != value)
+        push ({ { index, before, value } });
+}
+
+void EditHistory::push (Step step)
+{
+    if (step.empty())
+        return;
+    done.push_back (std::move (step));
+    if (done.size() > maxSteps)
+        done.erase (done.begin());
+    undone.clear();
+}
+
+void EditHistory::apply (const Step& step, bool forwards)
+{
+    const juce::ScopedValueSetter<bool> quiet (replaying, true);
+    for (const auto& change : step)
+    {
+        auto* parameter = owner.getParameters()[change.index];
+        parameter->beginChangeGesture();
+        parameter->setValueNotifyingHost (forwards ? change.after : change.before);
+        parameter->endChangeGesture();
+    }
+}
+
+bool EditHistory::undo()
+{
+    if (done.empty())
+        return false;
+    apply (done.back(), false);
+    undone.push_back (std::move (done.back()));
+    done.pop_back();
+    return true;
+}
+
+bool EditHistory::redo()
+{
+    if (undone.empty())
+        return false;
+    apply (undone.back(), true);
+    done.push_back (std::move (undone.back()));
+    undone.pop_back();
+    return true;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+// Undo and redo of what the musician changes in the editor. A gesture (a knob drag, a typed value, a
+// choice) is one step, found by the begin and end the editor's controls announce; host automation
+// announces no gesture and is never recorded. Message thread only; lives with the editor.
+class EditHistory : private juce::AudioProcessorParameter::Listener
+{
+public:
+    explicit EditHistory (juce::AudioProcessor& processor);
+    ~EditHistory() override;
+
+    // Whatever the action changes, across any number of parameters, becomes one step.
+    void recordAsOneStep (const std::function<void()>& action);
+
+    bool undo();
+    bool redo();
+    bool canUndo() const { return ! done.empty(); }
+    bool canRedo() const { return ! undone.empty(); }
+
+private:
+    struct Change
+    {
+        int index;
+        float before, after; // 0 to 1, as the parameter stores it
+    };
+    using Step = std::vector<Change>;
+
+    void parameterValueChanged (int, float) override {}
+    void parameterGestureChanged (int index, bool starting) override;
+
+    void push (Step step);
+    void apply (const Step& step, bool forwards);
+    std::vector<float> values() const;
+
+    juce::AudioProcessor& owner;
+    std::vector<Step> done, undone;
+    std::map<int, float> gestureStarts; // parameter index -> value when its gesture began
+    bool replaying = false;
+
+    static constexpr size_t maxSteps = 200;
+};
