@@ -1,5 +1,6 @@
 #include "PresetFile.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -13,15 +14,23 @@ const juce::String paramTag { "PARAM" };
 
 ReadResult refuse (const juce::String& why) { return { std::nullopt, why }; }
 
-// strtod, so "nan" and "inf" are read as what they say and text that is no number is noticed.
+// strtof, so "nan" and "inf" are read as what they say, text that is no number is noticed, and the
+// shortest text of a float reads back as that very float.
 std::optional<float> number (const juce::String& text)
 {
     const auto utf8 = text.trim().toStdString();
     char* end = nullptr;
-    const auto value = std::strtod (utf8.c_str(), &end);
+    const auto value = std::strtof (utf8.c_str(), &end);
     if (utf8.empty() || end != utf8.c_str() + utf8.size() || std::isnan (value))
         return std::nullopt;
-    return (float) value;
+    return value;
+}
+
+std::string shortest (float value)
+{
+    char text[32];
+    const auto written = std::to_chars (text, text + sizeof (text), value);
+    return { text, written.ptr };
 }
 
 bool known (const std::vector<Params::Spec>& table, const juce::String& id)
@@ -82,7 +91,7 @@ juce::String write (const Presets::Preset& preset, const juce::File& file)
     {
         auto* param = root.createNewChildElement (paramTag);
         param->setAttribute ("id", id);
-        param->setAttribute ("value", juce::String (value, 7));
+        param->setAttribute ("value", juce::String (shortest (value)));
     }
 
     if (! file.getParentDirectory().createDirectory())
