@@ -83,22 +83,22 @@ TEST_F (EditorPresets, ASoundSavedFromTheWindowIsListedMarkedWhenChangedAndLoads
 
     // A factory sound first, then the user's presets sorted by name; a file copied in by hand is
     // listed the next time the box opens.
-    ASSERT_TRUE (presets.file ("Night Drive").copyFileTo (presets.file ("Aardvark")));
-    ASSERT_TRUE (chooseFromBox (box(), "Aardvark"));
-    EXPECT_EQ (box().getText(), "Aardvark");
+    ASSERT_TRUE (presets.file ("Night Drive").copyFileTo (presets.file ("Airy Bells")));
+    ASSERT_TRUE (chooseFromBox (box(), "Airy Bells"));
+    EXPECT_EQ (box().getText(), "Airy Bells");
     juce::StringArray listed;
     for (juce::PopupMenu::MenuItemIterator item (*box().getRootMenu()); item.next();)
         if (item.getItem().itemID != 0)
             listed.add (item.getItem().text);
     EXPECT_EQ (listed.indexOf ("Nimbo Lead"), 0);
-    EXPECT_EQ (listed.indexOf ("Aardvark"), processor.getNumPrograms());
+    EXPECT_EQ (listed.indexOf ("Airy Bells"), processor.getNumPrograms());
     EXPECT_EQ (listed.indexOf ("Night Drive"), processor.getNumPrograms() + 1);
     EXPECT_TRUE (listed.contains ("Rename...") && listed.contains ("Delete") && listed.contains ("Open Presets Folder"));
 
     // Saving over a name asks first; the answer Cancel keeps the file, OK replaces it and clears the mark.
     setFromHost (processor, "cutoff", 777.0f);
     pumpMessages (300);
-    EXPECT_EQ (box().getText(), "Aardvark *");
+    EXPECT_EQ (box().getText(), "Airy Bells *");
     saveAs ("Night Drive");
     EXPECT_TRUE (dialog().isVisible());
     EXPECT_TRUE (dialog().text().contains ("Replace"));
@@ -121,15 +121,20 @@ TEST_F (EditorPresets, ASoundSavedFromTheWindowIsListedMarkedWhenChangedAndLoads
     ASSERT_TRUE (chooseFromBox (box(), "Delete"));
     clickButton ("OK");
     EXPECT_FALSE (presets.file ("Night Ride").exists());
-    EXPECT_TRUE (presets.file ("Aardvark").existsAsFile());
+    EXPECT_TRUE (presets.file ("Airy Bells").existsAsFile());
     EXPECT_NEAR (value ("cutoff"), 777.0f, 0.5f) << "deleting a preset changed the sound";
 
     // For a person to look at, and for the README: the open box with the user's presets.
+    saveAs ("Velvet Strings");
     saveAs ("Glass Choir");
     click (box());
     const auto screen = grab ("root", buildDirectory().getChildFile ("preset-box-screen.png"));
     ASSERT_TRUE (screen.isValid());
-    const auto window = editor->getScreenBounds().withTrimmedTop (-24);
+    // The window with its title bar, and the menu where it reaches past the window's edge.
+    auto window = editor->getScreenBounds().withTrimmedTop (-24);
+    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+        if (auto* shown = juce::Desktop::getInstance().getComponent (i); shown->isShowing())
+            window = window.getUnion (shown->getScreenBounds().expanded (2));
     juce::FileOutputStream out (buildDirectory().getChildFile ("preset-box.png"));
     out.setPosition (0);
     out.truncate();
