@@ -20,7 +20,7 @@ std::vector<float> EditHistory::values() const
     return all;
 }
 
-void EditHistory::recordAsOneStep (const std::function<void()>& action)
+bool EditHistory::recordAsOneStep (const std::function<void()>& action)
 {
     const auto before = values();
     {
@@ -33,8 +33,17 @@ void EditHistory::recordAsOneStep (const std::function<void()>& action)
     Step step;
     for (size_t i = 0; i < before.size(); ++i)
         if (before[i] != after[i])
-            step.push_back ({ (int) i, before[i], after[i] });
-    push (std::move (step));
+            step.changes.push_back ({ (int) i, before[i], after[i] });
+    return push (std::move (step));
+}
+
+void EditHistory::alsoOnLastStep (std::function<void()> onUndo, std::function<void()> onRedo)
+{
+    if (! done.empty())
+    {
+        done.back().onUndo = std::move (onUndo);
+        done.back().onRedo = std::move (onRedo);
+    }
 }
 
 // Only the editor's controls and loads begin gestures, on the message thread; hosts set values without.
@@ -56,29 +65,32 @@ void EditHistory::parameterGestureChanged (int index, bool starting)
     const auto before = started->second;
     gestureStarts.erase (started);
     if (before != value)
-        push ({ { index, before, value } });
+        push ({ { { index, before, value } }, {}, {} });
 }
 
-void EditHistory::push (Step step)
+bool EditHistory::push (Step step)
 {
-    if (step.empty())
-        return;
+    if (step.changes.empty())
+        return false;
     done.push_back (std::move (step));
     if (done.size() > maxSteps)
         done.erase (done.begin());
     undone.clear();
+    return true;
 }
 
 void EditHistory::apply (const Step& step, bool forwards)
 {
     const juce::ScopedValueSetter<bool> quiet (replaying, true);
-    for (const auto& change : step)
+    for (const auto& change : step.changes)
     {
         auto* parameter = owner.getParameters()[change.index];
         parameter->beginChangeGesture();
         parameter->setValueNotifyingHost (forwards ? change.after : change.before);
         parameter->endChangeGesture();
     }
+    if (const auto& then = forwards ? step.onRedo : step.onUndo)
+        then();
 }
 
 bool EditHistory::undo()

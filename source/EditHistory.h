@@ -15,8 +15,11 @@ public:
     explicit EditHistory (juce::AudioProcessor& processor);
     ~EditHistory() override;
 
-    // Whatever the action changes, across any number of parameters, becomes one step.
-    void recordAsOneStep (const std::function<void()>& action);
+    // Whatever the action changes, across any number of parameters, becomes one step. False when it
+    // changed nothing, so there is no step.
+    bool recordAsOneStep (const std::function<void()>& action);
+    // More to do when the last step is undone or redone, after its values are set.
+    void alsoOnLastStep (std::function<void()> onUndo, std::function<void()> onRedo);
 
     bool undo();
     bool redo();
@@ -29,12 +32,16 @@ private:
         int index;
         float before, after; // 0 to 1, as the parameter stores it
     };
-    using Step = std::vector<Change>;
+    struct Step
+    {
+        std::vector<Change> changes;
+        std::function<void()> onUndo, onRedo;
+    };
 
     void parameterValueChanged (int, float) override {}
     void parameterGestureChanged (int index, bool starting) override;
 
-    void push (Step step);
+    bool push (Step step);
     void apply (const Step& step, bool forwards);
     std::vector<float> values() const;
 

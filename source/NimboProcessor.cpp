@@ -118,7 +118,7 @@ void NimboProcessor::setCurrentProgram (int index)
         if (auto* parameter = apvts.getParameter (id))
             parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
 
-    loadedPreset.rememberFactory();
+    loadedPreset.rememberFactory (index);
 }
 
 void NimboProcessor::loadUserPreset (const juce::String& name, const Presets::Preset& preset)

@@ -70,7 +70,7 @@ void PresetBox::refresh()
     juce::String name;
     switch (loaded.source())
     {
-        case LoadedPreset::Source::factory: name = processor.getProgramName (processor.getCurrentProgram()); break;
+        case LoadedPreset::Source::factory: name = processor.getProgramName (loaded.factoryProgram()); break;
         case LoadedPreset::Source::user:    name = loaded.userName(); break;
         case LoadedPreset::Source::none:    name = untitled; break;
     }
@@ -81,10 +81,19 @@ void PresetBox::refresh()
         setText (name, juce::dontSendNotification);
 }
 
+void PresetBox::recordLoad (const std::function<void()>& load)
+{
+    auto& loaded = processor.loadedPreset;
+    const auto before = loaded.remembered();
+    if (history.recordAsOneStep (load))
+        history.alsoOnLastStep ([&loaded, before] { loaded.recall (before); },
+                                [&loaded, after = loaded.remembered()] { loaded.recall (after); });
+    refresh();
+}
+
 void PresetBox::loadFactory (int index)
 {
-    history.recordAsOneStep ([this, index] { processor.setCurrentProgram (index); });
-    refresh();
+    recordLoad ([this, index] { processor.setCurrentProgram (index); });
 }
 
 void PresetBox::loadUser (const juce::String& name)
@@ -96,8 +105,7 @@ void PresetBox::loadUser (const juce::String& name)
         dialog.tell ("\"" + name + "\" was not loaded: " + loaded.error);
         return;
     }
-    history.recordAsOneStep ([&] { processor.loadUserPreset (name, *loaded.preset); });
-    refresh();
+    recordLoad ([&] { processor.loadUserPreset (name, *loaded.preset); });
 }
 
 void PresetBox::saveAs()

@@ -30,6 +30,8 @@ private:
     void timerCallback() override { refresh(); }
     void rebuild();
 
+    // One undoable step, which also brings back the name of the sound loaded before.
+    void recordLoad (const std::function<void()>& load);
     void loadFactory (int index);
     void loadUser (const juce::String& name);
     void saveAs();

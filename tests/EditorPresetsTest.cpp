@@ -174,8 +174,10 @@ TEST_F (EditorPresets, UndoAndRedoWhatTheMusicianDidWithTheKeysTheWindowTakes)
     ASSERT_NEAR (value ("cutoff"), 2500.0f, 0.5f);
 
     click (*editor, juce::Point<int> (100, 40)); // on the title: the keys go to the window with the focus
-    press ("ctrl+z"); // the load
+    press ("ctrl+z"); // the load, and the name of the sound loaded before
     EXPECT_NEAR (value ("cutoff"), cutoffDragged, 0.5f);
+    pumpMessages (200);
+    EXPECT_EQ (box().getText(), "Nimbo Lead *");
     EXPECT_NEAR (value ("lforate"), 3.0f, 1e-4f);
     press ("ctrl+z"); // the drag
     EXPECT_NEAR (value ("cutoff"), cutoffBefore, 0.5f);
@@ -188,6 +190,8 @@ TEST_F (EditorPresets, UndoAndRedoWhatTheMusicianDidWithTheKeysTheWindowTakes)
     press ("ctrl+y");
     EXPECT_NEAR (value ("cutoff"), 2500.0f, 0.5f);
     EXPECT_NEAR (value ("o2coarse"), -12.0f, 1e-4f);
+    pumpMessages (200);
+    EXPECT_EQ (box().getText(), "FM Growl");
 
     // The knob shows what undo left.
     press ("ctrl+z");

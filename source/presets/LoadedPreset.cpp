@@ -24,8 +24,9 @@ void LoadedPreset::snapshot()
         reference[(size_t) i].store (currentValue (i));
 }
 
-void LoadedPreset::rememberFactory()
+void LoadedPreset::rememberFactory (int index)
 {
+    program.store (index);
     from.store (Source::factory);
     snapshot();
 }
@@ -79,5 +80,25 @@ void LoadedPreset::restoreFrom (const juce::ValueTree& state)
     if (saved.isNotEmpty())
         rememberUser (saved);
     else
-        rememberFactory();
+        rememberFactory (program.load());
+}
+
+LoadedPreset::Memory LoadedPreset::remembered() const
+{
+    Memory memory { source(), program.load(), userName(), {} };
+    for (int i = 0; i < count; ++i)
+        memory.reference.push_back (reference[(size_t) i].load());
+    return memory;
+}
+
+void LoadedPreset::recall (const Memory& memory)
+{
+    {
+        const juce::ScopedLock lock (nameLock);
+        name = memory.name;
+    }
+    program.store (memory.program);
+    for (int i = 0; i < count && i < (int) memory.reference.size(); ++i)
+        reference[(size_t) i].store (memory.reference[(size_t) i]);
+    from.store (memory.source);
 }

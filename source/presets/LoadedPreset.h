@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 // Which sound was loaded last (a factory program or a user preset by name) and the parameter values
 // it left, so the editor can mark the sound as changed whether the musician or automation changed it,
@@ -14,7 +15,7 @@ public:
     explicit LoadedPreset (juce::AudioProcessor& processor);
 
     // Any thread, even the audio thread (a host may change programs there): no allocation, no lock.
-    void rememberFactory();
+    void rememberFactory (int index);
     // Message thread or the host's state thread.
     void rememberUser (const juce::String& name);
     // The loaded user preset's file was renamed: the reference stays.
@@ -25,7 +26,20 @@ public:
     enum class Source { factory, user, none };
     Source source() const { return from.load(); }
     bool isUser() const { return source() == Source::user; }
+    int factoryProgram() const { return program.load(); }
     juce::String userName() const;
+
+    // What was loaded and the values it left, kept by the editor's undo so that undoing a load names
+    // the sound that was loaded before. Message thread.
+    struct Memory
+    {
+        Source source;
+        int program;
+        juce::String name;
+        std::vector<float> reference;
+    };
+    Memory remembered() const;
+    void recall (const Memory& memory);
 
     // True once any parameter differs from what the load left.
     bool isModified() const;
@@ -44,6 +58,7 @@ private:
     const int count;
     std::unique_ptr<std::atomic<float>[]> reference;
     std::atomic<Source> from { Source::factory };
+    std::atomic<int> program { 0 };
     juce::String name;
     juce::CriticalSection nameLock; // never taken on the audio thread
 };
