@@ -93,22 +93,15 @@ void EditHistory::apply (const Step& step, bool forwards)
         then();
 }
 
-bool EditHistory::undo()
+bool EditHistory::move (std::vector<Step>& from, std::vector<Step>& to, bool forwards)
 {
-    if (done.empty())
+    if (from.empty())
         return false;
-    apply (done.back(), false);
-    undone.push_back (std::move (done.back()));
-    done.pop_back();
+    apply (from.back(), forwards);
+    to.push_back (std::move (from.back()));
+    from.pop_back();
     return true;
 }
 
-bool EditHistory::redo()
-{
-    if (undone.empty())
-        return false;
-    apply (undone.back(), true);
-    done.push_back (std::move (undone.back()));
-    undone.pop_back();
-    return true;
-}
+bool EditHistory::undo() { return move (done, undone, false); }
+bool EditHistory::redo() { return move (undone, done, true); }

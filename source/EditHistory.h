@@ -43,6 +43,8 @@ private:
 
     bool push (Step step);
     void apply (const Step& step, bool forwards);
+    // Takes the last step of one list, sets its values one way and puts it on the other list.
+    bool move (std::vector<Step>& from, std::vector<Step>& to, bool forwards);
     std::vector<float> values() const;
 
     juce::AudioProcessor& owner;
