@@ -198,6 +198,18 @@ TEST_F (EditorPresets, UndoAndRedoWhatTheMusicianDidWithTheKeysTheWindowTakes)
     pumpMessages (200);
     EXPECT_NEAR (knob (Params::cutoff).getValue(), cutoffDragged, 0.5f);
 
+    // A value typed into the box under a knob is one step too.
+    auto& valueBox = *findChild<juce::Label> (knob (Params::reso));
+    const auto resoBefore = value ("reso");
+    click (valueBox);
+    press ("ctrl+a");
+    type ("0.8");
+    press ("Return");
+    ASSERT_NEAR (value ("reso"), 0.8f, 1e-4f);
+    click (*editor, juce::Point<int> (100, 40));
+    press ("ctrl+z");
+    EXPECT_NEAR (value ("reso"), resoBefore, 1e-4f);
+
     // Every other key is left to the host.
     EXPECT_FALSE (editor->keyPressed (juce::KeyPress (' ')));
     EXPECT_FALSE (editor->keyPressed (juce::KeyPress ('z')));
