@@ -9,7 +9,7 @@ namespace
 {
 using namespace WindowHarness;
 
-struct EditorPresets : testing::Test
+struct EditorPresetWindow : testing::Test
 {
     ScopedPresetFolder presets;
     NimboProcessor processor;
@@ -53,7 +53,7 @@ struct EditorPresets : testing::Test
 };
 } // namespace
 
-TEST_F (EditorPresets, ASoundSavedFromTheWindowIsListedMarkedWhenChangedAndLoadsBack)
+TEST_F (EditorPresetWindow, ASoundSavedFromTheWindowIsListedMarkedWhenChangedAndLoadsBack)
 {
     setFromHost (processor, "cutoff", 1234.0f);
     setFromHost (processor, "morph2", 0.3f);
@@ -142,7 +142,7 @@ TEST_F (EditorPresets, ASoundSavedFromTheWindowIsListedMarkedWhenChangedAndLoads
     press ("Escape");
 }
 
-TEST_F (EditorPresets, TheMarkFollowsTheSoundWhenTheEditorOpensAgain)
+TEST_F (EditorPresetWindow, TheMarkFollowsTheSoundWhenTheEditorOpensAgain)
 {
     processor.setCurrentProgram (3);
     setFromHost (processor, "reso", 0.2f);
@@ -156,7 +156,7 @@ TEST_F (EditorPresets, TheMarkFollowsTheSoundWhenTheEditorOpensAgain)
 }
 
 // A drag is one step, a load is one step; automation in between is never undone.
-TEST_F (EditorPresets, UndoAndRedoWhatTheMusicianDidWithTheKeysTheWindowTakes)
+TEST_F (EditorPresetWindow, UndoAndRedoWhatTheMusicianDidWithTheKeysTheWindowTakes)
 {
     show();
     const auto cutoffBefore = value ("cutoff");
