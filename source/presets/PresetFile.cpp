@@ -60,11 +60,12 @@ ReadResult parse (const juce::String& text, const std::vector<Params::Spec>& tab
     if (! xml->hasTagName (rootTag))
         return refuse ("the file is not a NIMBO preset");
 
-    const auto version = number (xml->getStringAttribute ("version"));
+    const auto versionText = xml->getStringAttribute ("version").trim();
+    const auto version = number (versionText);
     if (! version.has_value() || *version < 1.0f || *version != std::floor (*version))
         return refuse ("the file is damaged (no format version)");
     if (*version > (float) formatVersion)
-        return refuse ("the preset was saved by a newer NIMBO (format " + juce::String ((int) *version) + ")");
+        return refuse ("the preset was saved by a newer NIMBO (format " + versionText.substring (0, 12) + ")");
 
     Presets::Preset preset;
     preset.name = xml->getStringAttribute ("name");
