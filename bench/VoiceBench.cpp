@@ -7,17 +7,24 @@
 
 namespace
 {
-// One voice with its first note sounding, playing a patch of plain values.
+// One voice with its first note sounding, playing a patch of plain values; with the playing controls,
+// the mod wheel's vibrato and pressure on the cutoff at full amount, the wheel at its top.
 struct OneVoice
 {
-    explicit OneVoice (int unison)
+    explicit OneVoice (int unison, bool playingControls = false)
     {
         PlainValues values;
         values.set ("unison", (float) unison);
         values.set ("fm", 0.3f);
+        if (playingControls)
+        {
+            values.set ("mwvib", 1.0f);
+            values.set ("atcut", 1.0f);
+            midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, 127), 0);
+        }
         synth.patch = voicePatch (values);
         synth.addSound (new NimboSound());
-        synth.addVoice (new NimboVoice (synth.patch));
+        synth.addVoice (new NimboVoice (synth.patch, synth.controllers));
         synth.prepare (48000.0, 256);
 
         midi.addEvent (juce::MidiMessage::noteOn (1, 57, (juce::uint8) 100), 0);
@@ -70,3 +77,19 @@ static void voiceStolenEveryBlock (benchmark::State& state)
     perSample (state);
 }
 BENCHMARK (voiceStolenEveryBlock)->Arg (1)->Arg (5);
+
+// The playing controls at work: vibrato on every sample, and pressure moved every block so its ramp
+// always runs.
+static void voiceWithPlayingControls (benchmark::State& state)
+{
+    OneVoice rig ((int) state.range (0), true);
+    int block = 0;
+    for (auto _ : state)
+    {
+        rig.midi.clear();
+        rig.midi.addEvent (juce::MidiMessage::channelPressureChange (1, 127 * (block++ % 2)), 0);
+        rig.block();
+    }
+    perSample (state);
+}
+BENCHMARK (voiceWithPlayingControls)->Arg (1)->Arg (5);

@@ -17,7 +17,7 @@ NimboProcessor::NimboProcessor()
 {
     synth.addSound (new NimboSound());
     for (int i = 0; i < numVoices; ++i)
-        synth.addVoice (new NimboVoice (synth.patch));
+        synth.addVoice (new NimboVoice (synth.patch, synth.controllers));
     synth.setNoteStealingEnabled (true);
 
     // A fresh instance reports program 0 to the host and the editor, so it plays it too. The

@@ -65,3 +65,90 @@ juce::SynthesiserVoice* NimboSynthesiser::findVoiceToSteal (juce::SynthesiserSou
 
     return highest != nullptr ? highest : lowest;
 }
+
+NimboSynthesiser::VoiceMode NimboSynthesiser::voiceMode() const noexcept
+{
+    return static_cast<VoiceMode> (juce::jlimit (0, 2, (int) patch.voicemode));
+}
+
+void NimboSynthesiser::noteOn (int midiChannel, int midiNoteNumber, float velocity)
+{
+    const juce::ScopedLock sl (lock);
+    // Kept in every mode, so a switch to mono while keys are held knows them.
+    const bool keyWasHeld = heldKeys.newest() != nullptr;
+    heldKeys.press ({ midiChannel, midiNoteNumber, velocity });
+
+    const auto mode = voiceMode();
+    if (mode == VoiceMode::poly || voices.isEmpty())
+    {
+        Synthesiser::noteOn (midiChannel, midiNoteNumber, velocity);
+        return;
+    }
+
+    // Notes still held from poly playing give way to the line: one voice sounds.
+    auto* line = voices.getFirst();
+    for (auto* voice : voices)
+    {
+        if (voice != line && voice->isKeyDown())
+        {
+            voice->setKeyDown (false);
+            stopVoice (voice, velocity, true);
+        }
+    }
+
+    const bool lineHeld = line->isVoiceActive() && line->isKeyDown();
+    playMono ({ midiChannel, midiNoteNumber, velocity }, mode == VoiceMode::legato && keyWasHeld && lineHeld);
+}
+
+void NimboSynthesiser::noteOff (int midiChannel, int midiNoteNumber, float velocity, bool allowTailOff)
+{
+    const juce::ScopedLock sl (lock);
+    heldKeys.release (midiChannel, midiNoteNumber);
+
+    const auto mode = voiceMode();
+    if (mode != VoiceMode::poly && ! voices.isEmpty())
+    {
+        // Releasing the sounding key returns the line to the newest key still held.
+        auto* line = voices.getFirst();
+        const auto* next = heldKeys.newest();
+        if (next != nullptr && line->isKeyDown() && line->getCurrentlyPlayingNote() == midiNoteNumber
+            && line->isPlayingChannel (midiChannel))
+        {
+            playMono (*next, mode == VoiceMode::legato);
+            return;
+        }
+    }
+
+    Synthesiser::noteOff (midiChannel, midiNoteNumber, velocity, allowTailOff);
+}
+
+void NimboSynthesiser::allNotesOff (int midiChannel, bool allowTailOff)
+{
+    const juce::ScopedLock sl (lock);
+    heldKeys.releaseChannel (midiChannel);
+    Synthesiser::allNotesOff (midiChannel, allowTailOff);
+}
+
+void NimboSynthesiser::playMono (const HeldKeys::Key& key, bool slide)
+{
+    auto* line = voices.getFirst();
+    auto sound = sounds.getFirst();
+    if (sound == nullptr || ! sound->appliesToNote (key.note) || ! sound->appliesToChannel (key.channel))
+        return;
+
+    if (auto* nimboVoice = dynamic_cast<NimboVoice*> (line))
+        nimboVoice->slideOnNextStart (slide);
+    startVoice (line, sound.get(), key.channel, key.note, key.velocity);
+}
+
+void NimboSynthesiser::handleController (int midiChannel, int controllerNumber, int controllerValue)
+{
+    controllers.controllerMoved (midiChannel, controllerNumber, controllerValue);
+    Synthesiser::handleController (midiChannel, controllerNumber, controllerValue);
+}
+
+void NimboSynthesiser::handleChannelPressure (int midiChannel, int channelPressureValue)
+{
+    controllers.pressureChanged (midiChannel, channelPressureValue);
+    Synthesiser::handleChannelPressure (midiChannel, channelPressureValue);
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ChannelControllers.h"
+#include "HeldKeys.h"
 #include "syn/VoiceParams.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -9,7 +11,8 @@
 // the audio thread. Which voice is taken is unchanged: the oldest voice playing the same note, else the
 // oldest released one, else the oldest without a key down, else the oldest that is neither the lowest
 // nor the highest held note; with only those two left, the highest goes. Note handling that spans
-// voices belongs here.
+// voices belongs here: the mono modes play every note on the first voice, and each channel's mod wheel
+// and pressure are remembered for the notes that start after them.
 class NimboSynthesiser : public juce::Synthesiser
 {
 public:
@@ -17,10 +20,27 @@ public:
 
     // Taken once per block, before rendering; every voice reads it.
     lum::syn::VoiceParams patch;
+    // Read by the voices when a note starts and when a controller moves.
+    ChannelControllers controllers;
 
     void prepare (double sampleRate, int maxBlock);
+
+    void noteOn (int midiChannel, int midiNoteNumber, float velocity) override;
+    void noteOff (int midiChannel, int midiNoteNumber, float velocity, bool allowTailOff) override;
+    // Also forgets the keys the mono modes would return to.
+    void allNotesOff (int midiChannel, bool allowTailOff) override;
+    void handleController (int midiChannel, int controllerNumber, int controllerValue) override;
+    void handleChannelPressure (int midiChannel, int channelPressureValue) override;
 
 protected:
     juce::SynthesiserVoice* findVoiceToSteal (juce::SynthesiserSound* soundToPlay, int midiChannel,
                                               int midiNoteNumber) const override;
+
+private:
+    enum class VoiceMode { poly, mono, legato };
+    VoiceMode voiceMode() const noexcept;
+    // Moves the mono line to a key: a fresh start of the first voice, or a slide without restarting.
+    void playMono (const HeldKeys::Key& key, bool slide);
+
+    HeldKeys heldKeys;
 };

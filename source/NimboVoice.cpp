@@ -2,7 +2,10 @@
 
 #include "NimboSound.h"
 
-NimboVoice::NimboVoice (const lum::syn::VoiceParams& blockPatch) : patch (blockPatch) {}
+NimboVoice::NimboVoice (const lum::syn::VoiceParams& blockPatch, const ChannelControllers& channelControllers)
+    : patch (blockPatch), controllers (channelControllers)
+{
+}
 
 bool NimboVoice::canPlaySound (juce::SynthesiserSound* sound)
 {
@@ -11,11 +14,29 @@ bool NimboVoice::canPlaySound (juce::SynthesiserSound* sound)
 
 void NimboVoice::startNote (int midiNoteNumber, float velocity, juce::SynthesiserSound*, int currentPitchWheelPosition)
 {
+    for (channel = 1; channel < 16 && ! isPlayingChannel (channel); ++channel) {}
+    engine.modWheelMoved (controllers.modWheel (channel));
+    engine.pressureChanged (controllers.pressure (channel));
+
+    if (slideNext)
+    {
+        slideNext = false;
+        engine.pitchWheelMoved (currentPitchWheelPosition);
+        engine.slideTo (midiNoteNumber, patch);
+        return;
+    }
     engine.noteOn (midiNoteNumber, velocity, currentPitchWheelPosition, patch);
 }
 
 void NimboVoice::stopNote (float, bool allowTailOff)
 {
+    // The framework ends the old note before a legato step starts the new one: the sound goes on.
+    if (slideNext && ! allowTailOff)
+    {
+        clearCurrentNote();
+        return;
+    }
+
     if (allowTailOff)
     {
         engine.noteOff();
@@ -32,7 +53,22 @@ void NimboVoice::pitchWheelMoved (int newValue)
     engine.pitchWheelMoved (newValue);
 }
 
-void NimboVoice::controllerMoved (int, int) {}
+void NimboVoice::controllerMoved (int controller, int)
+{
+    if (controller == 1 || controller == 33)
+        engine.modWheelMoved (controllers.modWheel (channel));
+}
+
+// Polyphonic aftertouch for this key and the channel's pressure: the newest of the two applies.
+void NimboVoice::aftertouchChanged (int newValue)
+{
+    engine.pressureChanged ((float) juce::jlimit (0, 127, newValue) / 127.0f);
+}
+
+void NimboVoice::channelPressureChanged (int newValue)
+{
+    aftertouchChanged (newValue);
+}
 
 void NimboVoice::prepare (double sampleRate, int maxBlock)
 {

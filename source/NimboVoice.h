@@ -1,15 +1,17 @@
 #pragma once
 
+#include "ChannelControllers.h"
 #include "syn/VoiceEngine.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
 // The framework's voice around one lum::syn::VoiceEngine: it forwards the note events and renders with
-// the patch its synthesiser took for the block. A stolen note fades out as the engine's tail.
+// the patch its synthesiser took for the block. A stolen note fades out as the engine's tail. A note
+// starts with its channel's mod wheel and pressure as they stand.
 class NimboVoice : public juce::SynthesiserVoice
 {
 public:
-    explicit NimboVoice (const lum::syn::VoiceParams& blockPatch);
+    NimboVoice (const lum::syn::VoiceParams& blockPatch, const ChannelControllers& channelControllers);
 
     bool canPlaySound (juce::SynthesiserSound* sound) override;
     void startNote (int midiNoteNumber, float velocity, juce::SynthesiserSound* sound,
@@ -17,12 +19,20 @@ public:
     void stopNote (float velocity, bool allowTailOff) override;
     void pitchWheelMoved (int newValue) override;
     void controllerMoved (int controller, int value) override;
+    void aftertouchChanged (int newValue) override;
+    void channelPressureChanged (int newValue) override;
     void renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples) override;
     using juce::SynthesiserVoice::renderNextBlock;
 
     void prepare (double sampleRate, int maxBlock);
 
+    // The next start moves the sounding note to the new key instead of striking it again: a legato step.
+    void slideOnNextStart (bool slide) noexcept { slideNext = slide; }
+
 private:
     const lum::syn::VoiceParams& patch;
+    const ChannelControllers& controllers;
     lum::syn::VoiceEngine engine;
+    int channel = 1;
+    bool slideNext = false;
 };

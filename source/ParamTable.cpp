@@ -42,6 +42,13 @@ namespace
         return { id, name, caption, Kind::toggle, 0.0f, 1.0f, 0.0f, 1.0f };
     }
 
+    // The playing controls came with the second format.
+    Spec playing (Spec spec)
+    {
+        spec.sinceFormat = 2;
+        return spec;
+    }
+
     std::vector<Spec> build()
     {
         return {
@@ -77,6 +84,11 @@ namespace
             whole ("arpoct", "Arp Octaves", "A.OCT", 1, 4, 1),
             // The gate alone moves in steps of 0.001.
             real ("arpgate", "Arp Gate", "A.GATE", 0.05f, 1.0f, 0.7f, 1.0f, percent, 0.001f),
+            playing (choice ("voicemode", "Voice Mode", "VOICE", { "Poly", "Mono", "Legato" }, 0)),
+            playing (whole ("bendrange", "Bend Range", "BEND", 1, 24, 2)),
+            playing (real ("velcut", "Vel\xe2\x86\x92" "Cut", "VEL>CUT", 0.0f, 1.0f, 0.0f, 1.0f, percent)),
+            playing (real ("mwvib", "MW\xe2\x86\x92" "Vib", "MW>VIB", 0.0f, 1.0f, 0.0f, 1.0f, percent)),
+            playing (real ("atcut", "AT\xe2\x86\x92" "Cut", "AT>CUT", 0.0f, 1.0f, 0.0f, 1.0f, percent)),
         };
     }
 } // namespace

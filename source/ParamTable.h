@@ -17,6 +17,7 @@ enum Index : int
     morph1, morph2, o2coarse, o2level, fm, unison, detune, spread, cutoff, reso, fmode, envamt,
     fatk, fdec, fsus, frel, aatk, adec, asus, arel, lforate, lfo2cut, lfo2morph, glide,
     drive, volume, arpon, arpmode, arprate, arpoct, arpgate,
+    voicemode, bendrange, velcut, mwvib, atcut,
     count
 };
 

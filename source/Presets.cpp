@@ -1,10 +1,26 @@
 #include "Presets.h"
 
+#include "ParamTable.h"
+
 namespace Presets
 {
+namespace
+{
+    // The factory sounds were made before the later parameters existed: each sets them to their defaults,
+    // so it sounds as it always did whatever they were moved to.
+    std::vector<Preset> withLaterParametersAtDefaults (std::vector<Preset> presets)
+    {
+        for (auto& preset : presets)
+            for (const auto& spec : Params::table())
+                if (spec.sinceFormat > 1)
+                    preset.values.emplace_back (spec.id, spec.defaultValue);
+        return presets;
+    }
+} // namespace
+
 const std::vector<Preset>& getFactoryPresets()
 {
-    static const std::vector<Preset> presets {
+    static const auto presets = withLaterParametersAtDefaults ({
         { "Nimbo Lead",
           { { "morph1", 0.7f }, { "unison", 5.0f }, { "detune", 0.45f }, { "spread", 0.9f }, { "drive", 0.3f } } },
         { "FM Growl",
@@ -27,7 +43,7 @@ const std::vector<Preset>& getFactoryPresets()
         { "Dream Keys",
           { { "morph1", 0.25f }, { "morph2", 0.0f }, { "o2coarse", 12.0f }, { "o2level", 0.3f }, { "unison", 3.0f },
             { "aatk", 0.01f }, { "adec", 0.8f }, { "asus", 0.4f }, { "arel", 0.8f } } },
-    };
+    });
     return presets;
 }
 } // namespace Presets

@@ -29,5 +29,6 @@ lum::syn::VoiceParams voicePatch (const Values& v)
     using namespace Params;
     return { v[morph1], v[morph2], v[o2coarse], v[o2level], v[fm], v[unison], v[detune], v[spread],
              v[cutoff], v[reso], v[fmode], v[envamt], { v[fatk], v[fdec], v[fsus], v[frel] },
-             { v[aatk], v[adec], v[asus], v[arel] }, v[lforate], v[lfo2cut], v[lfo2morph], v[glide] };
+             { v[aatk], v[adec], v[asus], v[arel] }, v[lforate], v[lfo2cut], v[lfo2morph], v[glide],
+             v[voicemode], v[bendrange], v[velcut], v[mwvib], v[atcut] };
 }

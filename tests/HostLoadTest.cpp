@@ -69,7 +69,7 @@ TEST (HostLoad, ParametersAsTheHostReadsThem)
     ASSERT_NE (plugin, nullptr);
 
     const auto& parameters = plugin->getParameters();
-    ASSERT_GE (parameters.size(), Params::firstFormatCount);
+    ASSERT_GE (parameters.size(), Params::count);
 
     // Name and default text of each of our parameters, in order; the wrapper's own follow.
     const char* expected[][2] = {
@@ -81,10 +81,13 @@ TEST (HostLoad, ParametersAsTheHostReadsThem)
         { "LFO Rate", "1.00 Hz" },   { "LFO\xe2\x86\x92" "Cut", "0 %" }, { "LFO\xe2\x86\x92Morph", "0 %" },
         { "Glide", "0 %" },          { "Drive", "20 %" },        { "Volume", "-9.0 dB" },    { "Arp", "Off" },
         { "Arp Mode", "Up" },        { "Arp Rate", "1/16" },     { "Arp Octaves", "1" },     { "Arp Gate", "70 %" },
+        { "Voice Mode", "Poly" },    { "Bend Range", "2" },      { "Vel\xe2\x86\x92" "Cut", "0 %" },
+        { "MW\xe2\x86\x92" "Vib", "0 %" }, { "AT\xe2\x86\x92" "Cut", "0 %" },
     };
+    static_assert (std::size (expected) == Params::count);
     // The values are a fresh instance's: program 0 on top of the defaults.
     NimboProcessor fresh;
-    for (int i = 0; i < Params::firstFormatCount; ++i)
+    for (int i = 0; i < Params::count; ++i)
     {
         auto* p = parameters[i];
         EXPECT_EQ (p->getName (100), juce::String (juce::CharPointer_UTF8 (expected[i][0]))) << i;

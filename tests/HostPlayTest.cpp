@@ -224,3 +224,61 @@ TEST (HostPlay, AChordAtOnceOnAFreshInstancePlaysAtItsLevel)
         EXPECT_NEAR (juce::Decibels::gainToDecibels (first / later), 0.0f, 0.5f);
     }
 }
+
+// Keys on many channels, overlapping, struck twice and released without being pressed, with every
+// controller moving and the voice mode changed while keys are down: the line stays finite, and once every
+// key is up it falls silent.
+TEST (HostPlay, TheMonoModesMeetHostileMidiWithoutAStuckNote)
+{
+    auto plugin = PluginHost::load (48000.0, 64);
+    ASSERT_NE (plugin, nullptr);
+    plainSine (*plugin);
+    for (auto [id, value] : { std::pair { "voicemode", 2.0f }, { "bendrange", 24.0f }, { "velcut", 1.0f }, { "mwvib", 1.0f },
+                              { "atcut", 1.0f }, { "glide", 0.3f } })
+        PluginHost::setParameter (*plugin, id, value);
+    plugin->prepareToPlay (48000.0, 64);
+
+    const auto keyOf = [] (int k) { return std::pair { 1 + k % 16, 36 + (k * 5) % 48 }; };
+    const auto phrase = [&] (int first, int last)
+    {
+        juce::MidiBuffer events;
+        for (int k = first; k < last; ++k)
+        {
+            const auto at = (k - first) * 1200;
+            const auto [channel, note] = keyOf (k);
+            events.addEvent (juce::MidiMessage::noteOn (channel, note, (juce::uint8) (1 + (k * 37) % 127)), at);
+            events.addEvent (juce::MidiMessage::noteOn (channel, note, (juce::uint8) 127), at + 100); // struck again
+            if (k >= first + 2)
+            {
+                const auto [oldChannel, oldNote] = keyOf (k - 2);
+                events.addEvent (juce::MidiMessage::noteOff (oldChannel, oldNote), at + 600);
+            }
+            events.addEvent (juce::MidiMessage::noteOff (channel, (note + 1) % 128), at + 700); // never pressed
+            events.addEvent (juce::MidiMessage::controllerEvent (channel, 1, (k * 13) % 128), at + 200);
+            events.addEvent (juce::MidiMessage::controllerEvent (channel, 33, (k * 29) % 128), at + 201);
+            events.addEvent (juce::MidiMessage::channelPressureChange (channel, (k * 41) % 128), at + 300);
+            events.addEvent (juce::MidiMessage::aftertouchChange (channel, note, 127 - (k * 41) % 128), at + 400);
+            events.addEvent (juce::MidiMessage::pitchWheel (channel, k % 2 == 0 ? 0 : 16383), at + 500);
+        }
+        return events;
+    };
+
+    const auto legato = PluginHost::render (*plugin, 24000, 64, phrase (0, 20));
+    PluginHost::setParameter (*plugin, "voicemode", 1.0f);
+    const auto mono = PluginHost::render (*plugin, 24000, 64, phrase (20, 40));
+    PluginHost::setParameter (*plugin, "voicemode", 0.0f);
+    const auto poly = PluginHost::render (*plugin, 24000, 64, phrase (40, 60));
+
+    // Every key still down is released, in a mode other than the one that struck it.
+    PluginHost::setParameter (*plugin, "voicemode", 2.0f);
+    juce::MidiBuffer release;
+    for (int k = 0; k < 60; ++k)
+        release.addEvent (juce::MidiMessage::noteOff (keyOf (k).first, keyOf (k).second), 0);
+    const auto end = PluginHost::render (*plugin, 48000, 64, release);
+
+    for (const auto* part : { &legato, &mono, &poly, &end })
+        EXPECT_TRUE (allFinite (*part));
+    EXPECT_GT (legato.getMagnitude (0, 24000), 0.01f);
+    EXPECT_GT (mono.getMagnitude (0, 24000), 0.01f);
+    EXPECT_EQ (end.getMagnitude (24000, 24000), 0.0f);
+}

@@ -36,7 +36,7 @@ juce::MemoryBlock committedStateWithTrailer (juce::AudioPluginInstance& plugin)
 std::vector<float> hostedProportions (juce::AudioPluginInstance& plugin)
 {
     std::vector<float> values;
-    for (int i = 0; i < Params::firstFormatCount; ++i)
+    for (int i = 0; i < Params::count; ++i)
         values.push_back (plugin.getParameters()[i]->getValue());
     return values;
 }
@@ -69,7 +69,7 @@ TEST (HostState, SelectingAProgramChangesExactlyWhatItLists)
     auto plugin = PluginHost::load();
     ASSERT_NE (plugin, nullptr);
     const auto before = savedPlainValues (*plugin);
-    ASSERT_EQ (before.size(), (size_t) Params::firstFormatCount);
+    ASSERT_EQ (before.size(), (size_t) Params::count);
 
     plugin->setCurrentProgram (2);
     EXPECT_EQ (plugin->getCurrentProgram(), 2);
@@ -83,8 +83,8 @@ TEST (HostState, SelectingAProgramChangesExactlyWhatItLists)
     expected[(size_t) indexOf ("arel")] = 2.0f;
 
     const auto after = savedPlainValues (*plugin);
-    ASSERT_EQ (after.size(), (size_t) Params::firstFormatCount);
-    for (size_t i = 0; i < (size_t) Params::firstFormatCount; ++i)
+    ASSERT_EQ (after.size(), (size_t) Params::count);
+    for (size_t i = 0; i < (size_t) Params::count; ++i)
         EXPECT_NEAR (after[i], expected[i], 1.0e-4f) << i;
     EXPECT_FLOAT_EQ (after[(size_t) indexOf ("volume")], -9.0f);
     EXPECT_FLOAT_EQ (after[(size_t) indexOf ("cutoff")], 9000.0f);
@@ -98,7 +98,7 @@ TEST (HostState, SavedStateRestoresIntoAFreshInstance)
 
     // Proportions the parameters can hold exactly: steps, choices and the switch snap the rest.
     std::vector<float> proportions;
-    for (int i = 0; i < Params::firstFormatCount; ++i)
+    for (int i = 0; i < Params::count; ++i)
     {
         auto& p = parameter (reference, i);
         proportions.push_back (p.convertTo0to1 (p.convertFrom0to1 (std::fmod (0.21f + 0.43f * (float) i, 1.0f))));
@@ -116,7 +116,7 @@ TEST (HostState, SavedStateRestoresIntoAFreshInstance)
 
     EXPECT_EQ (savedPlainValues (*restored), saved);
     const auto actual = hostedProportions (*restored);
-    for (size_t i = 0; i < (size_t) Params::firstFormatCount; ++i)
+    for (size_t i = 0; i < (size_t) Params::count; ++i)
         EXPECT_NEAR (actual[i], proportions[i], 1.0e-5f) << i;
     EXPECT_EQ (restored->getCurrentProgram(), 0);
 }
@@ -190,7 +190,8 @@ TEST (HostState, DamagedTrailerSizesNeverCrashTheHost)
     }
 }
 
-// Exactly its values, and saved again byte for byte but for the format's mark that this build adds.
+// Exactly its values, and saved again byte for byte but for what this build adds: the format's mark and
+// the later parameters at their defaults.
 TEST (HostState, CommittedStateRestoresExactlyThroughTheBundle)
 {
     auto target = PluginHost::load();
@@ -200,10 +201,9 @@ TEST (HostState, CommittedStateRestoresExactlyThroughTheBundle)
 
     restoreComponentState (*target, block);
 
-    auto committed = juce::ValueTree::readFromData (block.getData(), block.getSize());
-    EXPECT_EQ (savedPlainValues (*target), valuesOf (committed));
-    committed.setProperty (StateFormat::versionProperty, 1, nullptr);
-    EXPECT_EQ (componentState (*target), withTrailer (toBlock (committed), *target));
+    const auto saved = asThisBuildSavesIt (juce::ValueTree::readFromData (block.getData(), block.getSize()));
+    EXPECT_EQ (savedPlainValues (*target), valuesOf (saved));
+    EXPECT_EQ (componentState (*target), withTrailer (toBlock (saved), *target));
 }
 
 // What the host shows on a fresh instance, program 0, is what it hears: the same audio as program 0
@@ -264,4 +264,40 @@ TEST (HostState, HighQualitySurvivesARoundTrip)
     const auto high = brightNote (*restored), standard = brightNote (*source);
     EXPECT_GT (standard.getMagnitude (0, standard.getNumSamples()), 0.01f);
     EXPECT_GT (AudioMeasure::largestDifference (high, standard), 0.01f);
+}
+
+// A project saved before the playing controls existed plays as it did, even in an instance whose new
+// controls were moved: they take their defaults.
+TEST (HostState, OlderProjectPlaysAsSavedWhateverThePlayingControlsWere)
+{
+    juce::MidiBuffer phrase;
+    phrase.addEvent (juce::MidiMessage::pitchWheel (1, 16383), 0);
+    phrase.addEvent (juce::MidiMessage::controllerEvent (1, 1, 127), 0);
+    phrase.addEvent (juce::MidiMessage::channelPressureChange (1, 127), 0);
+    for (const auto& [note, on, off] : { std::tuple { 48, 0, 30000 }, { 55, 6000, 20000 }, { 60, 12000, 30000 } })
+    {
+        phrase.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 127), on);
+        phrase.addEvent (juce::MidiMessage::noteOff (1, note), off);
+    }
+
+    const auto play = [&phrase] (bool moveTheNewControls)
+    {
+        auto plugin = PluginHost::load();
+        if (plugin == nullptr)
+            return juce::AudioBuffer<float>();
+        if (moveTheNewControls)
+            for (const auto& [id, value] : { std::pair { "voicemode", 1.0f }, { "bendrange", 12.0f }, { "velcut", 1.0f },
+                                             { "mwvib", 1.0f }, { "atcut", 1.0f } })
+                PluginHost::setParameter (*plugin, id, value);
+        restoreComponentState (*plugin, committedStateWithTrailer (*plugin));
+        plugin->prepareToPlay (48000.0, 512);
+        return PluginHost::render (*plugin, 48000, 512, phrase);
+    };
+
+    const auto asSaved = play (false);
+    const auto moved = play (true);
+    ASSERT_EQ (asSaved.getNumSamples(), 48000);
+    ASSERT_EQ (moved.getNumSamples(), 48000);
+    EXPECT_GT (asSaved.getMagnitude (0, 48000), 0.1f);
+    EXPECT_EQ (AudioMeasure::largestDifference (asSaved, moved), 0.0f);
 }

@@ -199,8 +199,9 @@ TEST_F (Lv2Host, SameParametersAndProgramsAsTheVst3)
     for (auto* p : lv2Plugin->getParameters())
         if (p != lv2Plugin->getBypassParameter())
             lv2Names.add (p->getName (100));
-    for (int i = 0; i < Params::firstFormatCount; ++i)
+    for (int i = 0; i < Params::count; ++i)
         vst3Names.add (vst3Plugin->getParameters()[i]->getName (100));
+    EXPECT_EQ (lv2Names.size(), Params::count);
     lv2Names.sort (false);
     vst3Names.sort (false);
     EXPECT_EQ (lv2Names.joinIntoString (" | "), vst3Names.joinIntoString (" | "));

@@ -20,18 +20,18 @@ namespace
 {
 // The grid as a user reads it, left to right and top to bottom: the parameters in host order.
 const auto& grid = Params::table();
-constexpr int numControls = Params::firstFormatCount;
+constexpr int numControls = Params::count;
 constexpr int presetBoxIndex = numControls;
 
 bool isChoice (int index)
 {
     return grid[(size_t) index].kind == Params::Kind::choice;
 }
-constexpr int meterIndex = 32;
-constexpr int keyboardIndex = 33;
-constexpr int bandIndex = 34;
-constexpr int qualitySwitchIndex = 35;
-constexpr int dialogIndex = 36;
+constexpr int meterIndex = numControls + 1;
+constexpr int keyboardIndex = numControls + 2;
+constexpr int bandIndex = numControls + 3;
+constexpr int qualitySwitchIndex = numControls + 4;
+constexpr int dialogIndex = numControls + 5;
 
 int indexOf (const juce::String& paramId)
 {
@@ -73,7 +73,7 @@ struct Editor : testing::Test
 TEST_F (Editor, HoldsOneCaptionedControlPerParameterThenPresetBoxMeterKeyboardBandAndQualitySwitch)
 {
     open();
-    ASSERT_EQ (editor->getNumChildComponents(), 37);
+    ASSERT_EQ (editor->getNumChildComponents(), numControls + 6);
     EXPECT_EQ (processor.getParameters().size(), numControls);
 
     for (int i = 0; i < numControls; ++i)
@@ -148,7 +148,7 @@ TEST_F (Editor, GridRowsBreakAfterTenControlsAtTheFixedSize)
         juce::Point<int> topLeft;
     };
     const Case cases[] = { { 0, { 18, 80 } }, { 9, { 792, 80 } }, { 10, { 18, 170 } },
-                           { 29, { 792, 260 } }, { 30, { 18, 350 } } };
+                           { 29, { 792, 260 } }, { 30, { 18, 350 } }, { 31, { 104, 350 } }, { 35, { 448, 350 } } };
 
     open();
     for (const auto& c : cases)
@@ -158,7 +158,10 @@ TEST_F (Editor, GridRowsBreakAfterTenControlsAtTheFixedSize)
         EXPECT_LT (child (i).getY(), 350) << "A.GATE shares its row with " << grid[(size_t) i].id;
     EXPECT_EQ (child (9).getRight(), 878);
 
-    // The band fills the width between A.GATE's row (ending at 440) and the keyboard (starting at 574).
+    // The playing controls share A.GATE's row, so the band still fills the width between that row (ending at
+    // 440) and the keyboard (starting at 574).
+    for (int i = 31; i < numControls; ++i)
+        EXPECT_EQ (child (i).getY(), 350) << grid[(size_t) i].id;
     EXPECT_EQ (child (bandIndex).getBounds(), juce::Rectangle<int> (18, 444, 864, 120));
 }
 

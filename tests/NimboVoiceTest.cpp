@@ -1,7 +1,5 @@
 #include "AudioMeasure.h"
-#include "NimboSound.h"
-#include "NimboVoice.h"
-#include "VoicePatch.h"
+#include "VoiceRig.h"
 
 #include <gtest/gtest.h>
 
@@ -9,73 +7,7 @@
 
 namespace
 {
-constexpr double rate = 44100.0;
-constexpr int maxBlock = 44100;
-
-// A synthesiser with NIMBO's sound and one or more voices playing a patch of plain values, set up by
-// default for a plain sine through an open filter.
-struct VoiceRig
-{
-    explicit VoiceRig (int numVoices = 1)
-    {
-        synth.addSound (new NimboSound());
-        for (int i = 0; i < numVoices; ++i)
-            synth.addVoice (new NimboVoice (patch));
-        synth.setCurrentPlaybackSampleRate (rate);
-        for (int i = 0; i < numVoices; ++i)
-            dynamic_cast<NimboVoice*> (synth.getVoice (i))->prepare (rate, maxBlock);
-
-        set ({ { "morph1", 0.0f }, { "morph2", 0.0f }, { "o2level", 0.0f }, { "unison", 1.0f }, { "cutoff", 20000.0f },
-               { "reso", 0.0f }, { "envamt", 0.0f }, { "aatk", 0.001f }, { "asus", 1.0f } });
-    }
-
-    void set (const char* id, float value)
-    {
-        plain.set (id, value);
-        patch = voicePatch (plain);
-    }
-
-    void set (std::initializer_list<std::pair<const char*, float>> values)
-    {
-        for (const auto& [id, value] : values)
-            set (id, value);
-    }
-
-    // Renders numSamples with the given events (positions relative to this render).
-    juce::AudioBuffer<float> render (int numSamples, const juce::MidiBuffer& midi = {}, int channels = 2)
-    {
-        juce::AudioBuffer<float> buffer (channels, numSamples);
-        buffer.clear();
-        synth.renderNextBlock (buffer, midi, 0, numSamples);
-        return buffer;
-    }
-
-    juce::AudioBuffer<float> play (int note, int numSamples, juce::uint8 velocity = 127, int channels = 2)
-    {
-        juce::MidiBuffer midi;
-        midi.addEvent (juce::MidiMessage::noteOn (1, note, velocity), 0);
-        return render (numSamples, midi, channels);
-    }
-
-    juce::AudioBuffer<float> release (int note, int numSamples)
-    {
-        juce::MidiBuffer midi;
-        midi.addEvent (juce::MidiMessage::noteOff (1, note), 0);
-        return render (numSamples, midi);
-    }
-
-    bool anyVoiceActive()
-    {
-        for (int i = 0; i < synth.getNumVoices(); ++i)
-            if (synth.getVoice (i)->isVoiceActive())
-                return true;
-        return false;
-    }
-
-    PlainValues plain;
-    lum::syn::VoiceParams patch = voicePatch (plain);
-    juce::Synthesiser synth;
-};
+using namespace VoiceRigs;
 
 double frequencyOf (const juce::AudioBuffer<float>& buffer, int channel = 0, int start = 4410)
 {
@@ -135,16 +67,7 @@ TEST (NimboVoice, GlideFromTheLastPitchOnlyAfterTheFirstNote)
 
     // The next note starts at 220 Hz and closes 1 - 1/e of the octave after 400 ms.
     rig.release (57, 64);
-    const auto glided = rig.play (69, 44100);
-    const auto* left = glided.getReadPointer (0);
-    const auto at = [&] (double seconds)
-    {
-        const auto centre = (int) (seconds * rate);
-        return AudioMeasure::zeroCrossingFrequency (left, centre - 600, centre + 600, rate);
-    };
-    EXPECT_LT (at (0.02), 240.0);
-    EXPECT_NEAR (at (0.4), 440.0 - 220.0 * std::exp (-1.0), 6.0);
-    EXPECT_GT (at (0.95), 400.0);
+    expectOctaveGlideFrom220 (rig.play (69, 44100));
 }
 
 TEST (NimboVoice, TinyGlideJumps)

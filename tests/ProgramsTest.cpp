@@ -96,3 +96,19 @@ TEST (Programs, EveryProgramLeavesEveryValueInRange)
         expectAllFiniteAndInRange (processor, processor.getProgramName (i).toStdString());
     }
 }
+
+// The factory sounds were made before the playing controls existed: each sets them back to their
+// defaults, so it sounds the same whatever they were moved to.
+TEST (Programs, EveryProgramSoundsTheSameWhateverThePlayingControlsWere)
+{
+    for (int i = 0; i < 8; ++i)
+    {
+        NimboProcessor untouched, moved;
+        for (const auto& [id, value] : { std::pair { "voicemode", 2.0f }, { "bendrange", 12.0f }, { "velcut", 1.0f },
+                                         { "mwvib", 0.5f }, { "atcut", 0.25f } })
+            setPlainValue (moved, id, value);
+        untouched.setCurrentProgram (i);
+        moved.setCurrentProgram (i);
+        EXPECT_EQ (plainValues (moved), plainValues (untouched)) << untouched.getProgramName (i);
+    }
+}

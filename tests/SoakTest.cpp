@@ -73,8 +73,14 @@ struct WildPlayer
                     midi.addEvent (juce::MidiMessage::createSysExMessage ("nimbo", 5), position());
                     break;
                 case 10:
-                    midi.addEvent (juce::MidiMessage::controllerEvent (channel, random.nextInt (128), random.nextInt (128)), position());
+                {
+                    const auto value = random.nextInt (128);
+                    const juce::MidiMessage moves[] = { juce::MidiMessage::controllerEvent (channel, random.nextInt (128), value),
+                                                        juce::MidiMessage::channelPressureChange (channel, value),
+                                                        juce::MidiMessage::aftertouchChange (channel, random.nextInt (128), value) };
+                    midi.addEvent (moves[random.nextInt (3)], position());
                     break;
+                }
                 default:
                     jumpParameter();
                     break;

@@ -8,21 +8,33 @@
 
 namespace
 {
-// The first format's block, frozen: a fresh instance's state as the first builds saved it.
-juce::ValueTree firstFormatFixture()
+juce::ValueTree fixture (const char* name)
 {
     juce::MemoryBlock block;
-    EXPECT_TRUE (juce::File (NIMBO_TEST_FIXTURES).getChildFile ("default-state.bin").loadFileAsData (block));
+    EXPECT_TRUE (juce::File (NIMBO_TEST_FIXTURES).getChildFile (name).loadFileAsData (block)) << name;
     return juce::ValueTree::readFromData (block.getData(), block.getSize());
 }
 
-// The table as a later build would have it: one parameter appended with the second format.
+// The first format's block, frozen: a fresh instance's state as the first builds saved it.
+juce::ValueTree firstFormatFixture() { return fixture ("default-state.bin"); }
+
+// The format after this build's.
+const int laterFormat = StateFormat::currentVersion (Params::table()) + 1;
+
+// The table as a later build would have it: one parameter appended with the next format.
 std::vector<Params::Spec> tableWithAnAddedParameter()
 {
     auto table = Params::table();
     table.push_back ({ "added", "Added", "ADDED", Params::Kind::floating, 0.0f, 1.0f, 0.25f, 0.0001f, 1.0f,
-                       Params::percentText, nullptr, {}, 2 });
+                       Params::percentText, nullptr, {}, laterFormat });
     return table;
+}
+
+// The table as the first builds had it.
+std::vector<Params::Spec> firstFormatTable()
+{
+    const auto& table = Params::table();
+    return { table.begin(), table.begin() + Params::firstFormatCount };
 }
 
 // What every parameter of the running instance holds before the restore.
@@ -47,15 +59,31 @@ TEST (StateFormat, FirstFormatFixtureRestoresExactlyItsValues)
     ASSERT_EQ (fixture.getNumChildren(), Params::firstFormatCount);
     EXPECT_EQ (StateFormat::versionOf (fixture), 1);
 
+    // The parameters added since take their defaults, whatever the running instance had.
     const auto restored = read (fixture, Params::table());
     for (const auto& spec : Params::table())
-        EXPECT_EQ (valueOf (restored, spec.id), valueOf (fixture, spec.id)) << spec.id;
+        EXPECT_EQ (valueOf (restored, spec.id), spec.sinceFormat == 1 ? valueOf (fixture, spec.id) : spec.defaultValue)
+            << spec.id;
+}
+
+// The second format's block, frozen: the defaults with every playing control moved.
+TEST (StateFormat, SecondFormatFixtureRestoresExactlyItsValues)
+{
+    const auto second = fixture ("second-format-state.bin");
+    ASSERT_EQ (second.getNumChildren(), Params::count);
+    EXPECT_EQ (StateFormat::versionOf (second), 2);
+    EXPECT_EQ (valueOf (second, "voicemode"), 2.0f);
+    EXPECT_EQ (valueOf (second, "bendrange"), 12.0f);
+
+    const auto restored = read (second, Params::table());
+    for (const auto& spec : Params::table())
+        EXPECT_EQ (valueOf (restored, spec.id), valueOf (second, spec.id)) << spec.id;
 }
 
 TEST (StateFormat, MissingParametersKeepTheirValueOnlyWhenTheBlocksFormatHadThem)
 {
     const auto table = tableWithAnAddedParameter();
-    ASSERT_EQ (StateFormat::currentVersion (table), 2);
+    ASSERT_EQ (StateFormat::currentVersion (table), laterFormat);
 
     // A first-format block that a host saved without the cutoff.
     auto block = firstFormatFixture();
@@ -65,15 +93,16 @@ TEST (StateFormat, MissingParametersKeepTheirValueOnlyWhenTheBlocksFormatHadThem
     EXPECT_EQ (valueOf (restored, "added"), 0.25f) << "a sound saved before the parameter existed";
     EXPECT_EQ (valueOf (restored, "reso"), valueOf (block, "reso"));
 
-    // A second-format block that left the new parameter out on purpose.
-    block.setProperty (StateFormat::versionProperty, 2, nullptr);
+    // A block of the later format that left the new parameter out on purpose.
+    block.setProperty (StateFormat::versionProperty, laterFormat, nullptr);
     EXPECT_EQ (valueOf (read (block, table), "added"), runningValue);
 }
 
 TEST (StateFormat, WritesTheTablesFormatAsARootProperty)
 {
     const auto fixture = firstFormatFixture();
-    for (const auto& [table, version] : { std::pair (Params::table(), 1), std::pair (tableWithAnAddedParameter(), 2) })
+    for (const auto& [table, version] : { std::pair (firstFormatTable(), 1), std::pair (Params::table(), 2),
+                                          std::pair (tableWithAnAddedParameter(), laterFormat) })
     {
         juce::MemoryBlock block;
         StateFormat::write (fixture, table, block);

@@ -2,6 +2,7 @@
 
 #include "HostStateBlocks.h"
 #include "NimboProcessor.h"
+#include "state/StateFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +17,11 @@ inline juce::RangedAudioParameter& parameter (juce::AudioProcessor& processor, i
     return *dynamic_cast<juce::RangedAudioParameter*> (processor.getParameters()[index]);
 }
 
-// The plain values of the first format's parameters, in host order.
+// The plain values of every parameter, in host order.
 inline std::vector<float> plainValues (NimboProcessor& processor)
 {
     std::vector<float> values;
-    for (int i = 0; i < Params::firstFormatCount; ++i)
+    for (int i = 0; i < Params::count; ++i)
         values.push_back (processor.apvts.getRawParameterValue (parameter (processor, i).getParameterID())->load());
     return values;
 }
@@ -51,7 +52,7 @@ using HostStateBlocks::savedPlainValues;
 inline int indexOf (const char* id)
 {
     NimboProcessor reference;
-    for (int i = 0; i < Params::firstFormatCount; ++i)
+    for (int i = 0; i < Params::count; ++i)
         if (parameter (reference, i).getParameterID() == id)
             return i;
     return -1;
@@ -62,6 +63,18 @@ inline juce::MemoryBlock saveState (juce::AudioProcessor& processor)
     juce::MemoryBlock block;
     processor.getStateInformation (block);
     return block;
+}
+
+// The tree this build saves after restoring a first-format tree: the format's mark, and the later
+// parameters at their defaults after the others, where the state reader adds them.
+inline juce::ValueTree asThisBuildSavesIt (const juce::ValueTree& firstFormatTree)
+{
+    auto tree = firstFormatTree.createCopy();
+    tree.setProperty (StateFormat::versionProperty, StateFormat::currentVersion (Params::table()), nullptr);
+    for (const auto& spec : Params::table())
+        if (spec.sinceFormat > 1)
+            tree.appendChild (juce::ValueTree ("PARAM", { { "id", spec.id }, { "value", spec.defaultValue } }), nullptr);
+    return tree;
 }
 
 inline juce::MemoryBlock toBlock (const juce::ValueTree& tree)
@@ -75,7 +88,7 @@ inline juce::MemoryBlock toBlock (const juce::ValueTree& tree)
 // host reads its 0 to 1 proportion.
 inline void expectAllFiniteAndInRange (NimboProcessor& processor, const std::string& context)
 {
-    for (int i = 0; i < Params::firstFormatCount; ++i)
+    for (int i = 0; i < Params::count; ++i)
     {
         auto& p = parameter (processor, i);
         const auto range = p.getNormalisableRange();

@@ -78,14 +78,23 @@ TEST (State, SavingReplacesWhatTheBlockHeld)
 }
 
 // The first format's block never changes: this build writes it, at the parameters' defaults, with only the
-// version mark added.
+// version mark and the later parameters added.
 TEST (State, InstanceAtTheDefaultsSavesTheCommittedBytesMarkedWithTheFormat)
 {
     juce::MemoryBlock golden;
     ASSERT_TRUE (fixture ("default-state.bin").loadFileAsData (golden)) << fixture ("default-state.bin").getFullPathName();
-    auto marked = juce::ValueTree::readFromData (golden.getData(), golden.getSize());
-    ASSERT_FALSE (marked.hasProperty (StateFormat::versionProperty));
-    marked.setProperty (StateFormat::versionProperty, 1, nullptr);
+    const auto committed = juce::ValueTree::readFromData (golden.getData(), golden.getSize());
+    ASSERT_FALSE (committed.hasProperty (StateFormat::versionProperty));
+    // A fresh instance keeps its parameters in the order of their IDs.
+    auto marked = asThisBuildSavesIt (committed);
+    struct ById
+    {
+        static int compareElements (const juce::ValueTree& a, const juce::ValueTree& b)
+        {
+            return a["id"].toString().compare (b["id"].toString());
+        }
+    } byId;
+    marked.sort (byId, nullptr, true);
 
     NimboProcessor processor;
     setToDefaults (processor);

@@ -38,7 +38,8 @@ struct HostSession
         processor.prepareToPlay (rate, blockSize);
     }
 
-    // Notes that start and stop on their own grid, clusters, a bend; the arpeggiator goes on and off.
+    // Notes that start and stop on their own grid, clusters, a bend, the mod wheel and pressure; the
+    // arpeggiator goes on and off.
     std::vector<juce::MidiBuffer> scriptMidi() const
     {
         std::vector<juce::MidiBuffer> blocks (numBlocks);
@@ -58,6 +59,13 @@ struct HostSession
                 midi.addEvent (juce::MidiMessage::noteOff (1, 84 + key), 0);
             if (b % 3 == 1)
                 midi.addEvent (juce::MidiMessage::pitchWheel (1, (b * 997) % 16384), 64);
+            if (b % 3 == 2)
+            {
+                midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, (b * 37) % 128), 16);
+                midi.addEvent (juce::MidiMessage::controllerEvent (1, 33, (b * 53) % 128), 17);
+                midi.addEvent (juce::MidiMessage::channelPressureChange (1, (b * 71) % 128), 96);
+                midi.addEvent (juce::MidiMessage::aftertouchChange (1, note, (b * 29) % 128), 160);
+            }
         }
         return blocks;
     }
@@ -84,6 +92,9 @@ struct HostSession
         automate (volume, (float) (b % 8) * -3.0f);
         automate (glide, b % 20 < 10 ? 0.0f : 0.3f);
         automate (release, 0.05f + 0.01f * (float) (b % 7));
+        automate (voiceMode, (float) ((b / 20) % 3));
+        automate (bendRange, (float) (1 + b % 24));
+        automate (playingAmounts[(size_t) b % playingAmounts.size()], (float) (b % 5) * 0.25f);
 
         processor.processBlock (audio, midi);
         transport.samples += blockSize;
@@ -102,6 +113,10 @@ struct HostSession
     juce::RangedAudioParameter* const volume = parameter ("volume");
     juce::RangedAudioParameter* const glide = parameter ("glide");
     juce::RangedAudioParameter* const release = parameter ("arel");
+    juce::RangedAudioParameter* const voiceMode = parameter ("voicemode");
+    juce::RangedAudioParameter* const bendRange = parameter ("bendrange");
+    const std::array<juce::RangedAudioParameter*, 3> playingAmounts { parameter ("velcut"), parameter ("mwvib"),
+                                                                       parameter ("atcut") };
     juce::AudioBuffer<float> audio { 2, blockSize };
 };
 } // namespace

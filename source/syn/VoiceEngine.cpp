@@ -23,6 +23,8 @@ struct PhaseGenerator
 
 double semitoneRatio (double semitones) noexcept { return std::pow (2.0, semitones / 12.0); }
 
+double noteFrequency (int midiNoteNumber) noexcept { return 440.0 * std::pow (2.0, (midiNoteNumber - 69) / 12.0); }
+
 // A stolen note's gain, samplesLeft samples before its tail ends: from 1 down to 0 with a level
 // slope at both ends, so the fade adds no corner of its own to the waveform.
 float tailFade (int samplesLeft, int fadeSamples) noexcept
@@ -52,10 +54,13 @@ struct SineRotation
 
 void VoiceEngine::noteOn (int midiNoteNumber, float velocity, int wheel, const VoiceParams& params)
 {
+    note.velocity = velocity;
     note.velocityGain = 0.78f * velocity + 0.22f;
+    note.modWheel.value = modWheel;
+    note.pressure.value = pressure;
     pitchWheelMoved (wheel);
 
-    const auto frequency = 440.0 * std::pow (2.0, (midiNoteNumber - 69) / 12.0);
+    const auto frequency = noteFrequency (midiNoteNumber);
     // A voice's first note, or glide off: start at the note's own pitch.
     if (note.currentFreq <= 0.0 || params.glide < 0.0001f)
         note.currentFreq = frequency;
@@ -67,11 +72,19 @@ void VoiceEngine::noteOn (int midiNoteNumber, float velocity, int wheel, const V
     note.osc2.phase = phases.next();
 
     note.lfoPhase = 0.0;
+    note.vibratoPhase = 0.0;
     note.lastGain = 0.0f;
     note.releasing = false;
     updateEnvelopes (note, params);
     note.ampEnv.noteOn();
     note.filterEnv.noteOn();
+}
+
+void VoiceEngine::slideTo (int midiNoteNumber, const VoiceParams& params) noexcept
+{
+    note.targetFreq = noteFrequency (midiNoteNumber);
+    if (params.glide < 0.0001f)
+        note.currentFreq = note.targetFreq;
 }
 
 void VoiceEngine::noteOff() noexcept
@@ -97,7 +110,7 @@ void VoiceEngine::stop() noexcept
 
 void VoiceEngine::pitchWheelMoved (int wheel) noexcept
 {
-    bendSemitones = ((wheel - 8192) * (1.0 / 8192.0)) * 2.0;
+    bendPosition = (wheel - 8192) * (1.0 / 8192.0);
 }
 
 void VoiceEngine::prepare (double newSampleRate, int)
@@ -174,7 +187,7 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
     const auto spread = params.spread;
 
     // Nothing below changes within one render call: the synthesiser splits blocks at MIDI events.
-    const auto bendRatio = semitoneRatio (bendSemitones);
+    const auto bendRatio = semitoneRatio (bendPosition * params.bendrange);
     double detuneRatio[maxUnison];
     float leftWeight[maxUnison], rightWeight[maxUnison];
     for (int j = 0; j < numUnison; ++j)
@@ -187,6 +200,19 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
     }
 
     const auto coarseRatio = semitoneRatio ((int) params.o2coarse);
+
+    // The controllers' ramps for this block, and what they and the velocity move: zero amounts add
+    // exactly nothing, and the vibrato's pitch is worked out only while it sounds.
+    const auto maxControlStep = (float) (1.0 / (controlRampSeconds * rate));
+    const auto wheel = state.modWheel.advance (modWheel, maxControlStep, numSamples);
+    const auto pressed = state.pressure.advance (pressure, maxControlStep, numSamples);
+    const auto pressureOctaves = 4.0f * params.atcut;
+    const auto velocityOctaves = 4.0f * params.velcut * state.velocity;
+    const auto vibratoOctaves = (float) (vibratoSemitones / 12.0) * params.mwvib;
+    const bool vibratoOn = vibratoOctaves != 0.0f && (wheel.start != 0.0f || wheel.end != 0.0f);
+    const auto vibratoIncrement = vibratoHz / rate;
+    SineRotation vibratoSine (state.vibratoPhase * lfoRadians, vibratoIncrement * lfoRadians);
+    state.vibratoPhase = std::fmod (state.vibratoPhase + vibratoIncrement * numSamples, 1.0);
 
     // Modulation that is switched off costs nothing: a zero depth gives exactly the unmodulated value.
     const bool lfoMovesMorph = lfoToMorph != 0.0f;
@@ -211,7 +237,11 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
         const auto lfo = lfoMovesMorph || (lfoMovesCutoff && updateFilter) ? lfoSine.sine : 0.0;
 
         const auto filterLevel = state.filterEnv.getNextSample();
-        const auto base = state.currentFreq * bendRatio;
+        if (vibratoOn)
+            vibratoSine.advance();
+        const auto vibrato = vibratoOn ? std::exp2 (vibratoOctaves * wheel.at (i) * (float) vibratoSine.sine)
+                                       : 1.0f;
+        const auto base = state.currentFreq * bendRatio * vibrato;
         // One division per sample: every oscillator's increment is a multiple of the base's.
         const auto baseCycles = base / state.osc2.sampleRate;
 
@@ -242,7 +272,8 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
         // The tangent lives in the coefficients, so they follow the modulation every 16 samples.
         if (updateFilter)
         {
-            const auto octaves = 5.0f * filterLevel * envAmount + 4.0f * (float) lfo * lfoToCut;
+            const auto octaves = 5.0f * filterLevel * envAmount + 4.0f * (float) lfo * lfoToCut + velocityOctaves
+                                 + pressureOctaves * pressed.at (i);
             const auto fc = juce::jlimit (20.0f, 20000.0f, cutoff * std::exp2 (octaves));
             state.filterL.setCoefficients (fc, damping);
             state.filterR.copyCoefficients (state.filterL);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ControlRamp.h"
 #include "Svf.h"
 #include "VoiceParams.h"
 #include "WavetableOsc.h"
@@ -19,13 +20,20 @@ public:
 
     void prepare (double sampleRate, int maxBlock);
 
-    // wheel: the pitch wheel's 14-bit position, 8192 at rest.
+    // wheel: the pitch wheel's 14-bit position, 8192 at rest. The note starts with the mod wheel and
+    // pressure already where they were last set, without a ramp.
     void noteOn (int midiNoteNumber, float velocity, int wheel, const VoiceParams& params);
+    // The sounding note moves to another key at the glide time, keeping its envelopes, phases and
+    // velocity: a legato step.
+    void slideTo (int midiNoteNumber, const VoiceParams& params) noexcept;
     void noteOff() noexcept;
     // The note is over at once (a stolen voice), but what it was sounding fades out as the tail under
     // a short ramp, so the cut makes no click.
     void stop() noexcept;
     void pitchWheelMoved (int wheel) noexcept;
+    // Both 0..1; a note already sounding follows them along a short ramp.
+    void modWheelMoved (float position) noexcept { modWheel = position; }
+    void pressureChanged (float position) noexcept { pressure = position; }
 
     // A note is playing or releasing (a fading tail does not count).
     bool isActive() const noexcept { return note.ampEnv.isActive(); }
@@ -44,7 +52,10 @@ private:
         WavetableOsc osc2;
         Svf filterL, filterR;
         juce::ADSR ampEnv, filterEnv;
+        float velocity = 1.0f;
         float velocityGain = 1.0f;
+        ControlRamp modWheel, pressure;
+        double vibratoPhase = 0.0;
         double currentFreq = 0.0;
         double targetFreq = 440.0;
         double lfoPhase = 0.0;
@@ -60,6 +71,10 @@ private:
     // measures as clean as a chord after silence; longer fades only let the old chord overlap the
     // new one's attack (5 ms by default) and add to the cost.
     static constexpr double tailFadeSeconds = 0.005;
+    // A controller's full travel takes at least this long: a sweep faster than that is smoothed.
+    static constexpr double controlRampSeconds = 0.02;
+    static constexpr double vibratoHz = 5.5;
+    static constexpr double vibratoSemitones = 0.5; // either way, at full wheel and amount
 
     void updateEnvelopes (NoteState& state, const VoiceParams& params);
     void renderNote (NoteState& state, const VoiceParams& params, float* left, float* right, int numSamples,
@@ -69,6 +84,7 @@ private:
     NoteState note, tail;
     int tailFadeSamples = 1;
     int tailSamplesLeft = 0;
-    double bendSemitones = 0.0;
+    double bendPosition = 0.0; // -1..1 of the bend range
+    float modWheel = 0.0f, pressure = 0.0f;
 };
 } // namespace lum::syn

@@ -25,5 +25,10 @@ struct VoiceParams
     float lforate = 1.0f;                   // hertz
     float lfo2cut = 0.0f, lfo2morph = 0.0f; // -1..1
     float glide = 0.0f;                     // 0..1, a time constant of up to 400 ms
+    float voicemode = 0.0f;                 // 0 poly, 1 mono, 2 legato: read by whoever assigns the notes
+    float bendrange = 2.0f;                 // semitones at either end of the pitch wheel
+    float velcut = 0.0f;                    // 0..1 of four octaves of cutoff at full velocity
+    float mwvib = 0.0f;                     // 0..1 of a half-semitone vibrato at full mod wheel
+    float atcut = 0.0f;                     // 0..1 of four octaves of cutoff at full pressure
 };
 } // namespace lum::syn

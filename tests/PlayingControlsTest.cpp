@@ -1,0 +1,227 @@
+#include "AudioMeasure.h"
+#include "VoiceRig.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <iostream>
+#include <vector>
+
+using namespace VoiceRigs;
+
+namespace
+{
+double cents (double ratio) { return 1200.0 * std::log2 (ratio); }
+double decibels (double level) { return 20.0 * std::log10 (level); }
+
+// A controller message on a channel: the pitch wheel, CC 1 and 33, channel pressure, or aftertouch on
+// the probe key.
+enum class Control { wheel, modWheel, modWheelFine, pressure, keyPressure };
+
+juce::MidiMessage message (Control control, int channel, int value, int note)
+{
+    switch (control)
+    {
+        case Control::wheel: return juce::MidiMessage::pitchWheel (channel, value);
+        case Control::modWheel: return juce::MidiMessage::controllerEvent (channel, 1, value);
+        case Control::modWheelFine: return juce::MidiMessage::controllerEvent (channel, 33, value);
+        case Control::pressure: return juce::MidiMessage::channelPressureChange (channel, value);
+        case Control::keyPressure: return juce::MidiMessage::aftertouchChange (channel, note, value);
+    }
+    return {};
+}
+
+struct Move
+{
+    Control control;
+    int value;
+    int channel = 1;
+};
+
+// A note on channel 1 after (or, for aftertouch, with) the controllers' moves.
+juce::AudioBuffer<float> playAfter (VoiceRig& rig, int note, int numSamples, const std::vector<Move>& moves,
+                                    juce::uint8 velocity = 127)
+{
+    juce::MidiBuffer midi;
+    for (const auto& m : moves)
+        if (m.control != Control::keyPressure)
+            midi.addEvent (message (m.control, m.channel, m.value, note), 0);
+    midi.addEvent (juce::MidiMessage::noteOn (1, note, velocity), 0);
+    for (const auto& m : moves)
+        if (m.control == Control::keyPressure)
+            midi.addEvent (message (m.control, m.channel, m.value, note), 0);
+    return rig.render (numSamples, midi);
+}
+
+// The filter's movement is read from the level of a 1760 Hz sine through a gentle low-pass at 55 Hz,
+// against notes whose cutoff is moved by hand a quarter octave at a time.
+constexpr int probeNote = 93;
+constexpr double probeHz = 1760.0;
+constexpr float probeCutoff = 55.0f;
+
+double probeLevel (const juce::AudioBuffer<float>& out)
+{
+    return AudioMeasure::toneAmplitude (out.getReadPointer (0), (int) (0.1 * rate), (int) (0.3 * rate), probeHz, rate);
+}
+
+void probePatch (VoiceRig& rig) { rig.set ({ { "cutoff", probeCutoff }, { "reso", 0.0f } }); }
+
+double octavesMoved (double level, juce::uint8 velocity)
+{
+    const auto reference = [velocity] (double octaves)
+    {
+        VoiceRig rig;
+        probePatch (rig);
+        rig.set ("cutoff", probeCutoff * (float) std::exp2 (octaves));
+        return decibels (probeLevel (playAfter (rig, probeNote, (int) (0.3 * rate), {}, velocity)));
+    };
+
+    const auto target = decibels (level);
+    auto below = reference (0.0);
+    if (target <= below)
+        return 0.0;
+    for (double octaves = 0.25; octaves <= 5.0; octaves += 0.25)
+    {
+        const auto above = reference (octaves);
+        if (target <= above)
+            return octaves - 0.25 + 0.25 * (target - below) / (above - below);
+        below = above;
+    }
+    return 99.0;
+}
+} // namespace
+
+TEST (PlayingControls, BendRangeSetsTheWheelsReach)
+{
+    const struct { float range; int wheel; double semitones; } cases[] = {
+        { 12.0f, 16383, 12.0 }, { 12.0f, 0, -12.0 }, { 24.0f, 16383, 24.0 }, { 1.0f, 0, -1.0 }, { 7.0f, 12288, 3.5 },
+        { 2.0f, 16383, 2.0 }, // the default, as the wheel always reached
+    };
+    for (const auto& c : cases)
+    {
+        VoiceRig rig;
+        rig.set ("bendrange", c.range);
+        const auto out = playAfter (rig, 57, (int) rate, { { Control::wheel, c.wheel } });
+        const auto measured = AudioMeasure::zeroCrossingFrequency (out.getReadPointer (0), 4410, (int) rate, rate);
+        const auto error = cents (measured / 220.0) - 100.0 * c.semitones;
+        std::cout << "[ bend     ] range " << c.range << ", wheel " << c.wheel << ": " << error << " cents off\n";
+        EXPECT_LT (std::abs (error), 1.0) << c.range << " " << c.wheel;
+    }
+}
+
+// Velocity and pressure open the filter by up to four octaves; a channel's pressure reaches only its notes.
+TEST (PlayingControls, VelocityAndPressureOpenTheFilter)
+{
+    const struct { const char* amount; float value; juce::uint8 velocity; std::vector<Move> moves; double octaves; } cases[] = {
+        { "velcut", 1.0f, 127, {}, 4.0 },
+        { "velcut", 0.5f, 127, {}, 2.0 },
+        { "velcut", 1.0f, 64, {}, 4.0 * 64.0 / 127.0 },
+        { "velcut", 0.0f, 127, {}, 0.0 },
+        { "atcut", 1.0f, 100, { { Control::pressure, 127 } }, 4.0 },
+        { "atcut", 1.0f, 100, { { Control::pressure, 64 } }, 4.0 * 64.0 / 127.0 },
+        { "atcut", 0.5f, 100, { { Control::keyPressure, 127 } }, 2.0 },
+        { "atcut", 1.0f, 100, { { Control::pressure, 127, 2 } }, 0.0 },
+        { "atcut", 0.0f, 100, { { Control::pressure, 127 }, { Control::keyPressure, 127 } }, 0.0 },
+    };
+    for (const auto& c : cases)
+    {
+        VoiceRig rig;
+        probePatch (rig);
+        rig.set (c.amount, c.value);
+        const auto level = probeLevel (playAfter (rig, probeNote, (int) (0.3 * rate), c.moves, c.velocity));
+        const auto moved = octavesMoved (level, c.velocity);
+        std::cout << "[ cutoff   ] " << c.amount << " " << c.value << ", velocity " << (int) c.velocity << ": moved "
+                  << moved << " octaves (expected " << c.octaves << ")\n";
+        EXPECT_NEAR (moved, c.octaves, 0.02) << c.amount << " " << c.value;
+    }
+}
+
+// The mod wheel's vibrato: 5.5 Hz, half a semitone either way at full wheel and amount.
+TEST (PlayingControls, ModWheelAddsVibrato)
+{
+    const struct { float amount; std::vector<Move> moves; double depthCents; } cases[] = {
+        { 1.0f, { { Control::modWheel, 127 } }, 50.0 },
+        { 0.5f, { { Control::modWheel, 127 } }, 25.0 },
+        { 1.0f, { { Control::modWheel, 64 } }, 50.0 * 64.0 / 127.0 },
+        { 1.0f, { { Control::modWheel, 64 }, { Control::modWheelFine, 64 } }, 50.0 * 64.5 / 127.0 },
+        { 1.0f, { { Control::modWheel, 127 }, { Control::modWheelFine, 127 } }, 50.0 },
+        { 1.0f, { { Control::modWheel, 127, 2 } }, 0.0 },
+    };
+    for (const auto& c : cases)
+    {
+        VoiceRig rig;
+        rig.set ("mwvib", c.amount);
+        const auto out = playAfter (rig, 69, (int) (1.2 * rate), c.moves);
+        const auto* left = out.getReadPointer (0);
+
+        // Each cycle's own frequency, from one rising zero crossing to the next.
+        std::vector<double> crossings;
+        for (int i = (int) (0.05 * rate); i < out.getNumSamples(); ++i)
+            if (left[i - 1] < 0.0f && left[i] >= 0.0f)
+                crossings.push_back (i - 1 + left[i - 1] / (double) (left[i - 1] - left[i]));
+        double highest = -1.0e9, lowest = 1.0e9;
+        std::vector<double> upward; // where the pitch passes 440 Hz going up, in samples
+        double previous = 0.0;
+        for (size_t k = 1; k < crossings.size(); ++k)
+        {
+            const auto deviation = cents (rate / (crossings[k] - crossings[k - 1]) / 440.0);
+            highest = std::max (highest, deviation);
+            lowest = std::min (lowest, deviation);
+            if (k > 1 && previous < 0.0 && deviation >= 0.0)
+                upward.push_back (crossings[k]);
+            previous = deviation;
+        }
+        std::cout << "[ vibrato  ] amount " << c.amount << ": +" << highest << " / " << lowest << " cents (expected "
+                  << c.depthCents << ")\n";
+        EXPECT_NEAR (highest, c.depthCents, 0.1);
+        EXPECT_NEAR (lowest, -c.depthCents, 0.1);
+        if (c.depthCents > 0.0)
+        {
+            ASSERT_GE (upward.size(), 3u);
+            EXPECT_NEAR ((double) (upward.size() - 1) * rate / (upward.back() - upward.front()), 5.5, 0.02);
+        }
+    }
+
+    // At amount 0 a moved wheel changes nothing at all.
+    VoiceRig still, moved;
+    EXPECT_EQ (AudioMeasure::largestDifference (playAfter (still, 69, 22050, {}),
+                                                playAfter (moved, 69, 22050, { { Control::modWheel, 127 } })), 0.0f);
+}
+
+// Pressure swept up and down faster than the smoothing: the filtered tone's level (which follows the
+// cutoff at 48 dB across the four octaves) moves no faster than a full sweep in 20 ms allows.
+TEST (PlayingControls, AFastPressureSweepMovesTheCutoffSmoothly)
+{
+    constexpr double rampSeconds = 0.02;
+    constexpr int window = 64;
+
+    VoiceRig rig;
+    rig.set ({ { "cutoff", 20.0f }, { "reso", 0.0f }, { "atcut", 1.0f } });
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 96, (juce::uint8) 127), 0);
+    const auto sweepStart = (int) (0.1 * rate);
+    for (int step = 0; step <= 8; ++step)
+    {
+        const auto value = std::min (127, step * 16);
+        midi.addEvent (juce::MidiMessage::channelPressureChange (1, value), sweepStart + 32 * step);
+        midi.addEvent (juce::MidiMessage::channelPressureChange (1, 127 - value), sweepStart + (int) (0.05 * rate) + 32 * step);
+    }
+    const auto out = rig.render ((int) (0.2 * rate), midi);
+
+    const auto hz = 440.0 * std::pow (2.0, 27.0 / 12.0);
+    std::vector<double> levels;
+    for (int start = (int) (0.08 * rate); start + window <= out.getNumSamples(); start += window)
+        levels.push_back (decibels (AudioMeasure::toneAmplitude (out.getReadPointer (0), start, start + window, hz, rate)));
+
+    double largestStep = 0.0;
+    for (size_t k = 1; k < levels.size(); ++k)
+        largestStep = std::max (largestStep, std::abs (levels[k] - levels[k - 1]));
+    const auto highest = *std::max_element (levels.begin(), levels.end());
+    const auto lowest = *std::min_element (levels.begin(), levels.end());
+    const auto allowed = 48.16 * window / (rampSeconds * rate);
+    std::cout << "[ sweep    ] level moved " << highest - lowest << " dB, largest step " << largestStep << " dB per "
+              << window << " samples (the smoothing allows " << allowed << ")\n";
+
+    EXPECT_GT (highest - lowest, 40.0) << "the sweep reached the top";
+    EXPECT_LT (largestStep, allowed * 1.1);
+}
