@@ -108,18 +108,24 @@ inline juce::Component* findOnScreen (const juce::String& title)
     return nullptr;
 }
 
-// Opens the box with a click, then clicks the item of that name; false when the menu has none.
+// Opens the box with a click, then clicks the item of that name; false when the menu has none. A
+// loaded machine may lose the first click into a window that has just appeared, so a menu that has
+// not opened after a while is clicked for again, as a person would.
 inline bool chooseFromBox (juce::ComboBox& box, const juce::String& item)
 {
-    click (box);
-    for (int attempt = 0; attempt < 20; ++attempt)
+    for (int attempt = 0; attempt < 3; ++attempt)
     {
-        if (auto* found = findOnScreen (item); found != nullptr && found != &box)
+        if (! box.isPopupActive())
+            click (box);
+        for (int wait = 0; wait < 15; ++wait)
         {
-            click (*found);
-            return true;
+            if (auto* found = findOnScreen (item); found != nullptr && found != &box)
+            {
+                click (*found);
+                return true;
+            }
+            pumpMessages (100);
         }
-        pumpMessages (100);
     }
     return false;
 }
