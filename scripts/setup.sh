@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing and rendering NIMBO need; with --package also
-# the tools that make and check the Debian package (scripts/package.sh, run by scripts/test.sh).
+# the tools that make and check the Debian package (scripts/package.sh, run by scripts/test.sh); with
+# --peers also the two synthesisers the benchmark compares NIMBO with (scripts/perf.sh).
 # Safe to run again: packages already present are skipped.
 #
 # Recommended packages are not installed (they would bring about 200 more, video codecs among them);
@@ -18,9 +19,13 @@ packages=(
     clang libclang-rt-14-dev llvm-14
     lilv-utils liblilv-dev libjack-jackd2-dev x11-utils
 )
-if [ "${1:-}" = --package ]; then
-    packages+=(lintian librsvg2-bin desktop-file-utils appstream man-db)
-fi
+for option in "$@"; do
+    case "$option" in
+        --package) packages+=(lintian librsvg2-bin desktop-file-utils appstream man-db) ;;
+        # The two synthesisers scripts/perf.sh measures NIMBO beside; nothing else uses them.
+        --peers) packages+=(synthv1-lv2 zynaddsubfx-lv2) ;;
+    esac
+done
 
 missing=()
 for package in "${packages[@]}"; do

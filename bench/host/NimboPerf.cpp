@@ -149,6 +149,12 @@ void worstCasePatch (Host& host, bool arpeggiator)
     host.set ("reso", 0.8f);
     host.set ("drive", 1.0f);
     host.set ("arpon", arpeggiator ? 1.0f : 0.0f);
+    // The playing row too: vibrato from a raised mod wheel, velocity and pressure on the cutoff.
+    host.set ("mwvib", 1.0f);
+    host.set ("velcut", 0.5f);
+    host.set ("atcut", 0.5f);
+    host.midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, 100), 0);
+    host.midi.addEvent (juce::MidiMessage::channelPressureChange (1, 90), 0);
     host.holdChord();
 }
 

@@ -1,6 +1,11 @@
 #include "VoiceEngine.h"
 
+#include "SvfPair.h"
+#include "UnisonBank.h"
+#include "WavetableLanes.h"
+
 #include <cmath>
+#include <type_traits>
 
 namespace lum::syn
 {
@@ -224,69 +229,123 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
     // call, replaces a sine per sample and drifts by far less than a float's resolution in one block.
     SineRotation lfoSine (state.lfoPhase * lfoRadians, lfoIncrement * lfoRadians);
 
+    // What changes from sample to sample lives in locals and registers for the call: the output
+    // pointers could otherwise alias the note's members and force a reload of each every sample.
+    UnisonBank unison (state.osc1, numUnison, detuneRatio, unisonGain, leftWeight, rightWeight);
+    SvfPair filters (state.filterL, state.filterR);
+    auto osc2 = state.osc2;
+    osc2.morph = morph2Pos;
+    auto currentFreq = state.currentFreq;
+    const auto targetFreq = state.targetFreq;
+    auto lfoPhase = state.lfoPhase;
+    auto coeffCounter = state.coeffCounter;
+    const auto velocityGain = state.velocityGain;
+    const auto clampedMorph1 = juce::jlimit (0.0f, 1.0f, morph1);
+
+    // Two passes over each piece: the modulation, oscillator 2 and the FM first, then the copies and
+    // the filters. Neither pass waits on the other's long chains, so the processor overlaps samples.
+    constexpr int pieceLength = WavetableLanes::maxRun;
+    constexpr int coefficientPeriod = 16;
+    double baseCycles[pieceLength], cycles[pieceLength];
+    float s2s[pieceLength];
+    float morphs[pieceLength], o2s[pieceLength], gains[pieceLength];
+    Svf coefficients[pieceLength / coefficientPeriod];
+    int coefficientsAt[pieceLength / coefficientPeriod];
+
     auto gain = 0.0f;
-    for (int i = 0; i < numSamples; ++i)
+    for (int pieceStart = 0; pieceStart < numSamples; pieceStart += pieceLength)
     {
-        state.currentFreq += (state.targetFreq - state.currentFreq) * glideCoeff;
-
-        state.lfoPhase += lfoIncrement;
-        if (state.lfoPhase >= 1.0)
-            state.lfoPhase -= 1.0;
-        lfoSine.advance();
-        const bool updateFilter = state.coeffCounter == 0;
-        const auto lfo = lfoMovesMorph || (lfoMovesCutoff && updateFilter) ? lfoSine.sine : 0.0;
-
-        const auto filterLevel = state.filterEnv.getNextSample();
-        if (vibratoOn)
-            vibratoSine.advance();
-        const auto vibrato = vibratoOn ? std::exp2 (vibratoOctaves * wheel.at (i) * (float) vibratoSine.sine)
-                                       : 1.0f;
-        const auto base = state.currentFreq * bendRatio * vibrato;
-        // One division per sample: every oscillator's increment is a multiple of the base's.
-        const auto baseCycles = base / state.osc2.sampleRate;
-
-        state.osc2.morph = morph2Pos;
-        state.osc2.increment = coarseRatio * baseCycles;
-
-        const auto m1 = lfoMovesMorph ? juce::jlimit (0.0f, 1.0f, (float) (morph1 + 0.5f * lfoToMorph * lfo))
-                                      : juce::jlimit (0.0f, 1.0f, morph1);
-        const auto s2 = state.osc2.next (bank);
-
-        // Full FM swings oscillator 1 by plus or minus 0.8 octave.
-        const auto cycles1 = fmOn ? baseCycles * std::exp2 (s2 * fmDepth * 0.8f) : baseCycles;
-        const auto morph1Pos = m1 * 3.0f;
-
-        float sumL = 0.0f, sumR = 0.0f;
-        for (int j = 0; j < numUnison; ++j)
+        const auto length = juce::jmin (pieceLength, numSamples - pieceStart);
+        double increments2[pieceLength];
+        for (int i = 0; i < length; ++i)
         {
-            auto& osc = state.osc1[j];
-            osc.morph = morph1Pos;
-            osc.increment = detuneRatio[j] * cycles1;
-            const auto s = osc.next (bank) * unisonGain;
-            sumL += s * leftWeight[j];
-            sumR += s * rightWeight[j];
+            currentFreq += (targetFreq - currentFreq) * glideCoeff;
+            if (vibratoOn)
+                vibratoSine.advance();
+            const auto vibrato = vibratoOn ? std::exp2 (vibratoOctaves * wheel.at (pieceStart + i) * (float) vibratoSine.sine)
+                                           : 1.0f;
+            const auto base = currentFreq * bendRatio * vibrato;
+            // One division per sample: every oscillator's increment is a multiple of the base's.
+            baseCycles[i] = base / osc2.sampleRate;
+            increments2[i] = coarseRatio * baseCycles[i];
+        }
+        WavetableLanes::render (osc2, increments2, s2s, length, bank);
+
+        int numCoefficients = 0;
+        for (int i = 0; i < length; ++i)
+        {
+            lfoPhase += lfoIncrement;
+            if (lfoPhase >= 1.0)
+                lfoPhase -= 1.0;
+            if (lfoMovesMorph || lfoMovesCutoff)
+                lfoSine.advance();
+            const bool updateFilter = coeffCounter == 0;
+            const auto lfo = lfoMovesMorph || (lfoMovesCutoff && updateFilter) ? lfoSine.sine : 0.0;
+
+            const auto filterLevel = state.filterEnv.getNextSample();
+            const auto m1 = lfoMovesMorph ? juce::jlimit (0.0f, 1.0f, (float) (morph1 + 0.5f * lfoToMorph * lfo)) : clampedMorph1;
+            const auto s2 = s2s[i];
+
+            // Full FM swings oscillator 1 by plus or minus 0.8 octave.
+            cycles[i] = fmOn ? baseCycles[i] * std::exp2 (s2 * fmDepth * 0.8f) : baseCycles[i];
+            morphs[i] = m1 * 3.0f;
+            o2s[i] = s2 * o2Level * 0.5f;
+
+            // The tangent lives in the coefficients, so they follow the modulation every 16 samples.
+            if (updateFilter)
+            {
+                const auto octaves = 5.0f * filterLevel * envAmount + 4.0f * (float) lfo * lfoToCut + velocityOctaves
+                                     + pressureOctaves * pressed.at (pieceStart + i);
+                const auto fc = juce::jlimit (20.0f, 20000.0f, cutoff * std::exp2 (octaves));
+                state.filterL.setCoefficients (fc, damping);
+                coefficients[numCoefficients] = state.filterL;
+                coefficientsAt[numCoefficients++] = i;
+            }
+            coeffCounter = (coeffCounter + 1) & (coefficientPeriod - 1);
+
+            gain = state.ampEnv.getNextSample() * velocityGain;
+            if (isTail)
+                gain *= tailFade (tailSamplesLeft--, tailFadeSamples);
+            gains[i] = gain;
         }
 
-        const auto o2 = s2 * o2Level * 0.5f;
-
-        // The tangent lives in the coefficients, so they follow the modulation every 16 samples.
-        if (updateFilter)
+        auto* pieceLeft = left + pieceStart;
+        auto* pieceRight = right != nullptr ? right + pieceStart : nullptr;
+        const auto copiesAndFilters = [&] (auto copies)
         {
-            const auto octaves = 5.0f * filterLevel * envAmount + 4.0f * (float) lfo * lfoToCut + velocityOctaves
-                                 + pressureOctaves * pressed.at (i);
-            const auto fc = juce::jlimit (20.0f, 20000.0f, cutoff * std::exp2 (octaves));
-            state.filterL.setCoefficients (fc, damping);
-            state.filterR.copyCoefficients (state.filterL);
+            for (int c = 0, i = 0; i < length; ++c)
+            {
+                const auto end = c < numCoefficients ? coefficientsAt[c] : length;
+                for (; i < end; ++i)
+                {
+                    alignas (16) float out[4];
+                    const auto sums = unison.template next<decltype (copies)::value> (cycles[i], morphs[i], bank);
+                    _mm_store_ps (out, filters.processMode (_mm_add_ps (_mm_set1_ps (o2s[i]), sums), mode));
+                    pieceLeft[i] += out[0] * gains[i];
+                    if (pieceRight != nullptr)
+                        pieceRight[i] += out[1] * gains[i];
+                }
+                if (c < numCoefficients)
+                    filters.follow (coefficients[c]);
+            }
+        };
+        switch (numUnison)
+        {
+            case 1: copiesAndFilters (std::integral_constant<int, 1>()); break;
+            case 2: copiesAndFilters (std::integral_constant<int, 2>()); break;
+            case 3: copiesAndFilters (std::integral_constant<int, 3>()); break;
+            case 4: copiesAndFilters (std::integral_constant<int, 4>()); break;
+            default: copiesAndFilters (std::integral_constant<int, 5>()); break;
         }
-        state.coeffCounter = (state.coeffCounter + 1) % 16;
-
-        gain = state.ampEnv.getNextSample() * state.velocityGain;
-        if (isTail)
-            gain *= tailFade (tailSamplesLeft--, tailFadeSamples);
-        left[i] += state.filterL.processMode (o2 + sumL, mode) * gain;
-        if (right != nullptr)
-            right[i] += state.filterR.processMode (o2 + sumR, mode) * gain;
     }
+
+    unison.store (state.osc1);
+    filters.store (state.filterL, right != nullptr ? &state.filterR : nullptr);
+    state.filterR.copyCoefficients (state.filterL);
+    state.osc2 = osc2;
+    state.currentFreq = currentFreq;
+    state.lfoPhase = lfoPhase;
+    state.coeffCounter = coeffCounter;
     state.lastGain = gain;
 }
 } // namespace lum::syn

@@ -31,7 +31,7 @@ inline float WavetableOsc::next (const WavetableSet& bank) noexcept
     const auto x = phase * WavetableSet::tableSize;
     const auto whole = (int) x;
     const auto i0 = whole & mask;
-    const auto i1 = (whole + 1) & mask;
+    const auto i1 = i0 + 1;
     // The phase is never negative, so the truncated index is the floor (and costs no library call).
     const auto frac = (float) (x - (double) whole);
 

@@ -27,7 +27,7 @@ WavetableSet::WavetableSet()
     {
         for (int level = 0; level < numLevels; ++level)
         {
-            auto* t = samples.data() + (frame * numLevels + level) * tableSize;
+            auto* t = samples.data() + (frame * numLevels + level) * tableStride;
             const int highestHarmonic = 256 >> level;
 
             // Partials are accumulated in float, lowest first: that order fixes the rounding of every table.
@@ -50,6 +50,8 @@ WavetableSet::WavetableSet()
             if (peak > 0.0)
                 for (int n = 0; n < tableSize; ++n)
                     t[n] = (float) (t[n] / peak);
+
+            t[tableSize] = t[0];
         }
     }
 }

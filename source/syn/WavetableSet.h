@@ -13,6 +13,8 @@ public:
     static constexpr int numFrames = 4;
     static constexpr int numLevels = 9;
     static constexpr int tableSize = 2048;
+    // Each table is followed by a copy of its first sample, so a read between two samples never wraps.
+    static constexpr int tableStride = tableSize + 1;
 
     // Builds a private bank; only worth doing to time the build. Everything that plays shares instance().
     WavetableSet();
@@ -22,8 +24,12 @@ public:
 
     const float* table (int frame, int level) const noexcept
     {
-        return samples.data() + (frame * numLevels + level) * tableSize;
+        return samples.data() + (frame * numLevels + level) * tableStride;
     }
+
+    // The largest increment (cycles per sample) each level but the last plays without aliasing.
+    static constexpr double topIncrement[numLevels - 1] { 0.5 / 256, 0.5 / 128, 0.5 / 64, 0.5 / 32,
+                                                          0.5 / 16,  0.5 / 8,   0.5 / 4,  0.5 / 2 };
 
     // The highest level whose harmonics all stay below half the sample rate at this increment
     // (cycles per sample); the floor on the increment keeps a stopped oscillator on the full table.
@@ -40,9 +46,6 @@ public:
     }
 
 private:
-    static constexpr double topIncrement[numLevels - 1] { 0.5 / 256, 0.5 / 128, 0.5 / 64, 0.5 / 32,
-                                                          0.5 / 16,  0.5 / 8,   0.5 / 4,  0.5 / 2 };
-
-    std::array<float, numFrames * numLevels * tableSize> samples {};
+    std::array<float, numFrames * numLevels * tableStride> samples {};
 };
 } // namespace lum::syn

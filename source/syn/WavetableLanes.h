@@ -1,0 +1,104 @@
+#pragma once
+
+#include "WavetableOsc.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <emmintrin.h>
+
+namespace lum::syn
+{
+// Reads of the bank four lanes at a time in SSE2 registers, each lane the same arithmetic as
+// WavetableOsc::next: the unison copies side by side, or oscillator 2 four samples at a time.
+struct WavetableLanes
+{
+    // Each lane's table level times the table stride, as levelFor picks it, in the low 32 bits of each
+    // half: the tables change at increments that are powers of two, so the level is the exponent of
+    // the increment rounded up. The increments here are never negative.
+    static __m128i levelOffsets (__m128d increment) noexcept
+    {
+        const auto exponent = _mm_srli_epi64 (_mm_add_epi64 (_mm_castpd_si128 (increment), _mm_set1_epi64x (0xFFFFFFFFFFFFFll)), 52);
+        const auto level = _mm_max_epi16 (_mm_min_epi16 (_mm_sub_epi16 (exponent, _mm_set1_epi16 (1023 - 9)),
+                                                         _mm_set1_epi16 (WavetableSet::numLevels - 1)),
+                                          _mm_setzero_si128());
+        static_assert (WavetableSet::tableStride == (1 << 11) + 1);
+        const auto packed = _mm_shuffle_epi32 (level, _MM_SHUFFLE (3, 3, 2, 0));
+        return _mm_add_epi32 (_mm_slli_epi32 (packed, 11), packed);
+    }
+
+    // Four lanes' reads between two samples of frame t0 and of frame t1, cross-faded by keep and take, from the
+    // offsets (level and index) in the low halves of first and second.
+    static __m128 read (const float* t0, const float* t1, __m128i first, __m128i second, __m128 frac, __m128 keep,
+                        __m128 take) noexcept
+    {
+        const auto low = (std::uint64_t) _mm_cvtsi128_si64 (first);
+        const auto high = (std::uint64_t) _mm_cvtsi128_si64 (second);
+        const int offset[4] { (int) (std::uint32_t) low, (int) (low >> 32), (int) (std::uint32_t) high, (int) (high >> 32) };
+
+        // Each load brings a sample and its neighbour; the shuffles part them into the two ends.
+        const auto between = [&offset, frac] (const float* t)
+        {
+            const auto p01 = _mm_loadh_pi (_mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (t + offset[0]))),
+                                           reinterpret_cast<const __m64*> (t + offset[1]));
+            const auto p23 = _mm_loadh_pi (_mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (t + offset[2]))),
+                                           reinterpret_cast<const __m64*> (t + offset[3]));
+            const auto start = _mm_shuffle_ps (p01, p23, _MM_SHUFFLE (2, 0, 2, 0));
+            const auto end = _mm_shuffle_ps (p01, p23, _MM_SHUFFLE (3, 1, 3, 1));
+            return _mm_add_ps (start, _mm_mul_ps (_mm_sub_ps (end, start), frac));
+        };
+        return _mm_add_ps (_mm_mul_ps (keep, between (t0)), _mm_mul_ps (take, between (t1)));
+    }
+
+    // Four successive samples of one oscillator whose phases and increments are given two to a
+    // register, between frames t0 and t1 (the bank's level 0 of each) cross-faded by keep and take.
+    static __m128 readFour (const float* t0, const float* t1, const __m128d* phases, const __m128d* increments,
+                            __m128 keep, __m128 take) noexcept
+    {
+        const auto size = _mm_set1_pd ((double) WavetableSet::tableSize);
+        const auto mask = _mm_set1_epi32 (WavetableSet::tableSize - 1);
+        __m128i offsets[2];
+        __m128 fractions[2];
+        for (int p = 0; p < 2; ++p)
+        {
+            const auto x = _mm_mul_pd (phases[p], size);
+            const auto whole = _mm_cvttpd_epi32 (x);
+            fractions[p] = _mm_cvtpd_ps (_mm_sub_pd (x, _mm_cvtepi32_pd (whole)));
+            offsets[p] = _mm_add_epi32 (levelOffsets (increments[p]), _mm_and_si128 (whole, mask));
+        }
+        return read (t0, t1, offsets[0], offsets[1], _mm_movelh_ps (fractions[0], fractions[1]), keep, take);
+    }
+
+    static constexpr int maxRun = 64;
+
+    // length (at most maxRun) samples of one oscillator at the given increments: the phases one after
+    // the other, exactly as WavetableOsc::next advances them, then the reads four samples at a time.
+    static void render (WavetableOsc& osc, const double* increments, float* out, int length, const WavetableSet& bank) noexcept
+    {
+        alignas (16) double phases[maxRun] {}, steps[maxRun] {};
+        for (int i = 0; i < length; ++i)
+        {
+            phases[i] = osc.phase;
+            steps[i] = increments[i];
+            osc.phase += increments[i];
+            if (osc.phase >= 1.0)
+                osc.phase -= std::floor (osc.phase);
+        }
+
+        const auto frame = (int) osc.morph;
+        const auto* t0 = bank.table (frame, 0);
+        const auto* t1 = bank.table (std::min (frame, 2) + 1, 0);
+        const auto w = osc.morph - (float) frame;
+        const auto keep = _mm_set1_ps (1.0f - w);
+        const auto take = _mm_set1_ps (w);
+        for (int i = 0; i < length; i += 4)
+        {
+            const __m128d phasePairs[] { _mm_load_pd (phases + i), _mm_load_pd (phases + i + 2) };
+            const __m128d stepPairs[] { _mm_load_pd (steps + i), _mm_load_pd (steps + i + 2) };
+            alignas (16) float four[4];
+            _mm_store_ps (four, readFour (t0, t1, phasePairs, stepPairs, keep, take));
+            std::copy (four, four + std::min (4, length - i), out + i);
+        }
+    }
+};
+} // namespace lum::syn
