@@ -24,9 +24,10 @@ export UBSAN_OPTIONS=print_stacktrace=1
 # Death tests re-run the whole binary in a child process, which does not always come back under
 # AddressSanitizer here; the normal build runs them. The LV2 tests stay with the normal build too: the
 # framework's own LV2 code (its bundled serd, and its atom helpers) trips UndefinedBehaviorSanitizer
-# before any of ours runs. So do the renderer's: LeakSanitizer's tracer dies in its child process here.
+# before any of ours runs (the preset round trip loads the LV2 as well). So do the renderer's:
+# LeakSanitizer's tracer dies in its child process here.
 scripts/in-display.sh build-asan/tests/nimbo_tests \
-    --gtest_filter='-*DeathTest*:*Window.*:Host*:Lv2*:LilvHost*:RenderTool*'
+    --gtest_filter='-*DeathTest*:*Window.*:Host*:Lv2*:LilvHost*:RenderTool*:PresetHost*'
 # The real-window tests talk to the X server through libraries the framework opens and closes itself,
 # and the VST3 host tests load and unload the sanitized bundle: by the time LeakSanitizer looks, those
 # libraries are gone and its tracer cannot walk what they kept, so these run without leak detection.

@@ -15,7 +15,7 @@ packages=(
     juce-modules-source lv2-dev
     libgtest-dev libbenchmark-dev
     fonts-dejavu-core
-    xvfb xauth openbox imagemagick
+    xvfb xauth openbox imagemagick xdotool
     clang libclang-rt-14-dev llvm-14
     lilv-utils liblilv-dev libjack-jackd2-dev x11-utils
 )

@@ -9,14 +9,19 @@
 class MenuChoice : public juce::PopupMenu::CustomCallback
 {
 public:
-    explicit MenuChoice (std::function<void()> chosen) : onChosen (std::move (chosen)) {}
+    // An action that selects nothing (Save As..., Delete) is not reported to the box.
+    explicit MenuChoice (std::function<void()> chosen, bool selects = true)
+        : onChosen (std::move (chosen)), reportsChoice (selects)
+    {
+    }
 
     bool menuItemTriggered() override
     {
         onChosen();
-        return true;
+        return reportsChoice;
     }
 
 private:
     std::function<void()> onChosen;
+    bool reportsChoice;
 };

@@ -1,9 +1,7 @@
 #include "NimboEditor.h"
 
 #include "LabeledCombo.h"
-#include "MenuChoice.h"
 #include "ParamTable.h"
-#include "Presets.h"
 #include "ui/LabeledKnob.h"
 #include "ui/Theme.h"
 
@@ -25,7 +23,7 @@ constexpr int bandGap = 4;          // pixels above and below the band of pictur
 NimboEditor::NimboEditor (NimboProcessor& p)
     : juce::AudioProcessorEditor (p),
       processorRef (p),
-      presetBox (juce::String()),
+      presetBox (p, history, dialog),
       meter (p.meterLevels, 1, "OUT"),
       keyboard (p.keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard),
       band (p, p.apvts, p.scopeFeed)
@@ -45,33 +43,6 @@ NimboEditor::NimboEditor (NimboProcessor& p)
     }
 
     addAndMakeVisible (presetBox);
-    presetBox.clear (juce::dontSendNotification);
-
-    const auto& presets = Presets::getFactoryPresets();
-    for (size_t i = 0; i < presets.size(); ++i)
-    {
-        // The box ignores the shown item chosen again; its menu item reloads that preset, so one click
-        // undoes the tweaks made since.
-        const auto id = (int) i + 1;
-        juce::PopupMenu::Item item (presets[i].name);
-        item.setID (id);
-        item.customCallback = new MenuChoice ([this, id]
-        {
-            if (presetBox.getSelectedId() == id)
-                processorRef.setCurrentProgram (id - 1);
-        });
-        presetBox.getRootMenu()->addItem (std::move (item));
-    }
-
-    // Selected silently and before the callback exists, so opening the window never loads a program.
-    presetBox.setSelectedId (processorRef.getCurrentProgram() + 1, juce::dontSendNotification);
-    presetBox.onChange = [this]
-    {
-        const auto id = presetBox.getSelectedId();
-        if (id > 0)
-            processorRef.setCurrentProgram (id - 1);
-    };
-
     addAndMakeVisible (meter);
 
     keyboard.setKeyWidth (20.0f);
@@ -87,6 +58,10 @@ NimboEditor::NimboEditor (NimboProcessor& p)
     { processorRef.setQuality (high ? NimboProcessor::Quality::high : NimboProcessor::Quality::standard); };
     addAndMakeVisible (qualitySwitch);
     processorRef.qualityChanges.addChangeListener (this);
+
+    // Over everything, shown only while it asks something.
+    addChildComponent (dialog);
+    setWantsKeyboardFocus (true);
 
     // Last, so the first layout finds every child in place.
     setSize (900, 660);
@@ -107,6 +82,7 @@ void NimboEditor::resized()
     presetBox.setBounds (header.removeFromRight (presetWidth).reduced (4, 14));
     meter.setBounds (header.removeFromRight (meterWidth).reduced (4, 6));
     qualitySwitch.setBounds (header.removeFromRight (switchWidth).reduced (4, 16));
+    dialog.setBounds (getLocalBounds());
 
     keyboard.setBounds (area.removeFromBottom (keyboardHeight).reduced (0, 6));
     area.removeFromTop (gridGap);
@@ -123,6 +99,25 @@ void NimboEditor::resized()
     // The band fills what the grid leaves above the keyboard.
     const auto rows = ((int) controls.size() + columns - 1) / columns;
     band.setBounds (area.withTrimmedTop (cellHeight * rows + bandGap).withTrimmedBottom (bandGap));
+}
+
+bool NimboEditor::keyPressed (const juce::KeyPress& key)
+{
+    const auto modifiers = key.getModifiers();
+    if (! modifiers.isCommandDown() || modifiers.isAltDown())
+        return false;
+
+    // Hosts and window systems differ on whether a letter with Ctrl arrives upper or lower case.
+    const auto isKey = [&key] (char letter)
+    { return juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) key.getKeyCode()) == (juce::juce_wchar) letter; };
+
+    if (isKey ('z') && ! modifiers.isShiftDown())
+        history.undo();
+    else if ((isKey ('z') && modifiers.isShiftDown()) || (isKey ('y') && ! modifiers.isShiftDown()))
+        history.redo();
+    else
+        return false;
+    return true;
 }
 
 // A restored state can change the quality while the window is open.

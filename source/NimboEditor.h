@@ -1,7 +1,10 @@
 #pragma once
 
 #include "DisplayBand.h"
+#include "EditHistory.h"
 #include "NimboProcessor.h"
+#include "PresetBox.h"
+#include "ui/InlineDialog.h"
 #include "ui/LumLookAndFeel.h"
 #include "ui/MeterComponent.h"
 #include "ui/PaintCache.h"
@@ -25,6 +28,8 @@ public:
 
     void paint (juce::Graphics& g) override;
     void resized() override;
+    // Undo and redo while the window has the focus; every other key is left to the host.
+    bool keyPressed (const juce::KeyPress& key) override;
 
 private:
     void paintBackground (juce::Graphics& g) const;
@@ -34,7 +39,9 @@ private:
     NimboProcessor& processorRef;
     // Declared before the children that draw with it, so it outlives them.
     lum::ui::LumLookAndFeel lnf;
-    juce::ComboBox presetBox;
+    EditHistory history { processorRef };
+    lum::ui::InlineDialog dialog;
+    PresetBox presetBox;
     lum::ui::MeterComponent meter;
     juce::MidiKeyboardComponent keyboard;
     DisplayBand band;

@@ -117,6 +117,30 @@ void NimboProcessor::setCurrentProgram (int index)
     for (const auto& [id, value] : Presets::getFactoryPresets()[(size_t) index].values)
         if (auto* parameter = apvts.getParameter (id))
             parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+
+    loadedPreset.rememberFactory (index);
+}
+
+void NimboProcessor::loadUserPreset (const juce::String& name, const Presets::Preset& preset)
+{
+    for (const auto& [id, value] : preset.values)
+    {
+        if (auto* parameter = apvts.getParameter (id))
+        {
+            parameter->beginChangeGesture();
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+            parameter->endChangeGesture();
+        }
+    }
+    loadedPreset.rememberUser (name);
+}
+
+Presets::Preset NimboProcessor::currentSound (const juce::String& name) const
+{
+    Presets::Preset sound { name, {} };
+    for (const auto& spec : Params::table())
+        sound.values.emplace_back (spec.id, apvts.getRawParameterValue (spec.id)->load());
+    return sound;
 }
 
 const juce::String NimboProcessor::getProgramName (int index)
@@ -131,6 +155,7 @@ void NimboProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     auto state = apvts.copyState();
     QualityState::write (state, getQuality());
+    loadedPreset.writeTo (state);
     StateFormat::write (state, Params::table(), destData);
 }
 
@@ -143,6 +168,7 @@ void NimboProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     setQuality (QualityState::read (tree));
     apvts.replaceState (tree);
+    loadedPreset.restoreFrom (tree);
 }
 
 bool NimboProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

@@ -3,7 +3,9 @@
 #include "MeterLevels.h"
 #include "NimboSynthesiser.h"
 #include "ParamValues.h"
+#include "Presets.h"
 #include "ScopeFeed.h"
+#include "presets/LoadedPreset.h"
 #include "syn/Arpeggiator.h"
 #include "syn/OutputStage.h"
 
@@ -54,11 +56,19 @@ public:
     // Told on the message thread whenever the quality changes, by the editor or a restored state.
     juce::ChangeBroadcaster qualityChanges;
 
+    // The musician's own sounds, message thread only. A load sets every parameter the preset holds,
+    // each inside a gesture so hosts record it; the others keep their values.
+    void loadUserPreset (const juce::String& name, const Presets::Preset& preset);
+    // Every parameter by ID as a plain value, under the given name.
+    Presets::Preset currentSound (const juce::String& name) const;
+
     // Shared with the editor: its controls, its on-screen keyboard, its meter and its scope.
     juce::AudioProcessorValueTreeState apvts;
     juce::MidiKeyboardState keyboardState;
     MeterLevels meterLevels;
     ScopeFeed scopeFeed;
+    // After the parameters, which it reads.
+    LoadedPreset loadedPreset { *this };
 
 private:
     struct Transport

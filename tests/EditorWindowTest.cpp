@@ -1,50 +1,9 @@
-#include "EditorHarness.h"
-#include "Pixels.h"
+#include "WindowHarness.h"
 #include "ui/MeterComponent.h"
-#include "ui/Theme.h"
 
 namespace
 {
-// A screenshot by the X server itself (ImageMagick's import), so it shows what reached the screen.
-juce::Image grab (const juce::String& window, const juce::File& file)
-{
-    file.deleteFile();
-    juce::ChildProcess import;
-    if (! import.start (juce::StringArray { "import", "-window", window, file.getFullPathName() }))
-        return {};
-    import.readAllProcessOutput();
-    import.waitForProcessToFinish (30000);
-    return juce::ImageFileFormat::loadFrom (file);
-}
-
-const juce::Colour glowCentre = lum::ui::mutableTheme().background.overlaidWith (
-    lum::ui::mutableTheme().accent2.withAlpha ((juce::uint8) 0x1a));
-
-bool showsTheEditor (const juce::Image& shot)
-{
-    return shot.isValid() && shot.getWidth() == 900 && shot.getHeight() == 660
-        && coloursMatch (shot.getPixelAt (2, 657), lum::ui::mutableTheme().background, 0)
-        && coloursMatch (shot.getPixelAt (450, 110), glowCentre, 3);
-}
-
-// Puts the editor in a window of its own, as a host does, and returns the window's X id once the
-// window manager has mapped it and the framework has painted it.
-juce::String showInWindow (juce::AudioProcessorEditor& editor, const juce::File& clientShot)
-{
-    editor.setName ("LUM NIMBO"); // the title a host would give its window
-    editor.setTopLeftPosition (60, 60);
-    editor.addToDesktop (juce::ComponentPeer::windowHasTitleBar | juce::ComponentPeer::windowHasCloseButton);
-    editor.setVisible (true);
-
-    auto* peer = editor.getPeer();
-    if (peer == nullptr)
-        return {};
-
-    const auto windowId = "0x" + juce::String::toHexString ((juce::int64) (juce::pointer_sized_int) peer->getNativeHandle());
-    for (int attempt = 0; attempt < 30 && ! showsTheEditor (grab (windowId, clientShot)); ++attempt)
-        pumpMessages (100);
-    return windowId;
-}
+using namespace WindowHarness;
 
 struct CountingEditor : NimboEditor
 {
@@ -56,11 +15,6 @@ struct CountingEditor : NimboEditor
     }
     int paints = 0;
 };
-
-bool hasDisplay()
-{
-    return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty();
-}
 } // namespace
 
 TEST (EditorWindow, OpensInARealWindowAtItsFixedSize)
@@ -83,7 +37,7 @@ TEST (EditorWindow, OpensInARealWindowAtItsFixedSize)
     EXPECT_EQ (shot.getWidth(), 900);
     EXPECT_EQ (shot.getHeight(), 660);
     EXPECT_TRUE (coloursMatch (shot.getPixelAt (2, 657), lum::ui::mutableTheme().background, 0));
-    EXPECT_TRUE (coloursMatch (shot.getPixelAt (450, 110), glowCentre, 3));
+    EXPECT_TRUE (coloursMatch (shot.getPixelAt (450, 110), glowCentre(), 3));
 
     int titlePixels = 0;
     for (int y = 28; y < 58; ++y)

@@ -1,8 +1,10 @@
 #include "EditorHarness.h"
 #include "LabeledCombo.h"
+#include "PresetHarness.h"
 #include "Pixels.h"
 #include "ParamTable.h"
 #include "Presets.h"
+#include "ui/InlineDialog.h"
 #include "ui/LabeledKnob.h"
 #include "ui/LumLookAndFeel.h"
 #include "ui/MeterComponent.h"
@@ -29,6 +31,7 @@ constexpr int meterIndex = numControls + 1;
 constexpr int keyboardIndex = numControls + 2;
 constexpr int bandIndex = numControls + 3;
 constexpr int qualitySwitchIndex = numControls + 4;
+constexpr int dialogIndex = numControls + 5;
 
 int indexOf (const juce::String& paramId)
 {
@@ -40,6 +43,7 @@ int indexOf (const juce::String& paramId)
 
 struct Editor : testing::Test
 {
+    ScopedPresetFolder presetFolder; // empty: the box lists the factory sounds only
     CountingProcessor processor;
     std::unique_ptr<NimboEditor> editor;
 
@@ -69,7 +73,7 @@ struct Editor : testing::Test
 TEST_F (Editor, HoldsOneCaptionedControlPerParameterThenPresetBoxMeterKeyboardBandAndQualitySwitch)
 {
     open();
-    ASSERT_EQ (editor->getNumChildComponents(), numControls + 5);
+    ASSERT_EQ (editor->getNumChildComponents(), numControls + 6);
     EXPECT_EQ (processor.getParameters().size(), numControls);
 
     for (int i = 0; i < numControls; ++i)
@@ -95,6 +99,9 @@ TEST_F (Editor, HoldsOneCaptionedControlPerParameterThenPresetBoxMeterKeyboardBa
     EXPECT_EQ (keyboard->getKeyWidth(), 20.0f);
     EXPECT_EQ (keyboard->getOrientation(), juce::MidiKeyboardComponent::horizontalKeyboard);
     EXPECT_NE (dynamic_cast<DisplayBand*> (&child (bandIndex)), nullptr);
+    // On top of everything, hidden until it asks something.
+    EXPECT_NE (dynamic_cast<lum::ui::InlineDialog*> (&child (dialogIndex)), nullptr);
+    EXPECT_FALSE (child (dialogIndex).isVisible());
 
     EXPECT_NE (dynamic_cast<lum::ui::LumLookAndFeel*> (&editor->getLookAndFeel()), nullptr);
     EXPECT_EQ (editor->getWidth(), 900);
@@ -226,14 +233,17 @@ TEST_F (Editor, PresetBoxListsTheFactorySoundsAndOpeningLoadsNone)
 
     const auto& presets = Presets::getFactoryPresets();
     ASSERT_EQ (presets.size(), 8u);
-    ASSERT_EQ (presetBox().getNumItems(), 8);
+    // The factory sounds, then the actions; rename and delete are not offered for a factory sound.
+    ASSERT_EQ (presetBox().getNumItems(), 10);
     for (int i = 0; i < 8; ++i)
     {
         EXPECT_EQ (presetBox().getItemId (i), i + 1);
         EXPECT_EQ (presetBox().getItemText (i), presets[(size_t) i].name);
     }
-    EXPECT_EQ (presetBox().getSelectedId(), 5);
-    EXPECT_EQ (presetBox().getText(), presets[4].name);
+    EXPECT_EQ (presetBox().getItemText (8), "Save As...");
+    EXPECT_EQ (presetBox().getItemText (9), "Open Presets Folder");
+    // The cutoff changed after the program: the box names the program and marks the change.
+    EXPECT_EQ (presetBox().getText(), presets[4].name + " *");
     EXPECT_EQ (processor.programSelections, 0);
     EXPECT_NEAR (plainValue (processor, "cutoff"), 345.0f, 0.5f);
 }

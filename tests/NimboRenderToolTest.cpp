@@ -1,5 +1,6 @@
 #include "AudioMeasure.h"
 #include "Presets.h"
+#include "presets/PresetFile.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_graphics/juce_graphics.h>
@@ -315,6 +316,8 @@ TEST_F (RenderTool, BadInputGetsOneLineAnExitStatusAndNoFile)
     const auto fakeBundle = dir.getChildFile ("Fake.vst3/Contents/x86_64-linux/Fake.so");
     fakeBundle.getParentDirectory().createDirectory();
     fakeBundle.replaceWithText ("not a shared library");
+    dir.getChildFile ("damaged.nimbopreset").replaceWithText ("<NIMBO_PRESET version=\"1\"><PARAM id=\"cutoff\"");
+    dir.getChildFile ("newer.nimbopreset").replaceWithText ("<NIMBO_PRESET version=\"9\"/>");
 
     const struct
     {
@@ -328,6 +331,10 @@ TEST_F (RenderTool, BadInputGetsOneLineAnExitStatusAndNoFile)
         { { "{dir}/empty.mid" }, 3, "has no notes to play" },
         { { "--preset", "Nonexistent" }, 2, "unknown preset \"Nonexistent\"; the presets are: Nimbo Lead, FM Growl" },
         { { "--preset", "8" }, 2, "preset index 8 is out of range (0 to 7)" },
+        { { "--preset", "{dir}/missing.nimbopreset" }, 2, "missing.nimbopreset\": the file does not exist" },
+        { { "--preset", "{dir}/damaged.nimbopreset" }, 2, "damaged.nimbopreset\": the file is damaged" },
+        { { "--preset", "{dir}/newer.nimbopreset" }, 2, "newer.nimbopreset\": the preset was saved by a newer NIMBO" },
+        { { "--preset", "{dir}" }, 2, "the file does not exist" },
         { { "--set", "wobble=1" }, 2, "unknown parameter \"wobble\"" },
         { { "--set", "cutoff=50000" }, 2, "cutoff = 50000 is out of range (20 to 20000)" },
         { { "--set", "unison=0" }, 2, "unison = 0 is out of range (1 to 5)" },
@@ -365,4 +372,31 @@ TEST_F (RenderTool, BadInputGetsOneLineAnExitStatusAndNoFile)
         EXPECT_TRUE (writtenFiles().isEmpty()) << writtenFiles()[0].getFullPathName();
         EXPECT_EQ (dir.findChildFiles (juce::File::findFiles, true, "*temp*").size(), 0);
     }
+}
+
+// A user preset file sounds as its values set one by one: the values it holds, limited to their
+// ranges, on top of a fresh instance's sound.
+TEST_F (RenderTool, PresetFileSoundsAsItsValuesSetOnAFreshInstance)
+{
+    const auto presetFile = dir.getChildFile ("Dark Bass.nimbopreset");
+    ASSERT_TRUE (PresetFile::write ({ "Dark Bass", { { "cutoff", 1.0e9f }, { "reso", 0.6f }, { "fmode", 2.0f }, { "unison", 2.0f } } },
+                                    presetFile).isEmpty());
+
+    const auto render = [this] (const juce::String& name, juce::StringArray arguments)
+    {
+        arguments.addArray ({ "--bits", "32", "--length", "1.5", "-o", dir.getChildFile (name).getFullPathName() });
+        const auto result = run (arguments);
+        EXPECT_EQ (result.exitCode, 0) << result.output;
+        return std::make_pair (readWav (dir.getChildFile (name)).audio, result.output);
+    };
+
+    const auto [fromFile, printed] = render ("file.wav", { "--preset", presetFile.getFullPathName() });
+    const auto [fromValues, unused] = render ("values.wav", { "--set", "cutoff=20000", "--set", "reso=0.6", "--set", "fmode=2",
+                                                               "--set", "unison=2" });
+    const auto [fresh, unusedToo] = render ("fresh.wav", {});
+
+    EXPECT_TRUE (printed.contains ("[Dark Bass]")) << printed;
+    ASSERT_GT (fromFile.getNumSamples(), 0);
+    EXPECT_LE (AudioMeasure::largestDifference (fromFile, fromValues), 1.0e-6f);
+    EXPECT_GT (AudioMeasure::largestDifference (fromFile, fresh), 0.01f);
 }

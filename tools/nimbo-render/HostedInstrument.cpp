@@ -81,31 +81,42 @@ void HostedInstrument::selectPreset (int index)
     instance->setCurrentProgram (index);
 }
 
-void HostedInstrument::setParameter (const juce::String& id, double plainValue)
+std::pair<juce::RangedAudioParameter*, int> HostedInstrument::find (const juce::String& id) const
 {
     const auto& expected = layout.getParameters();
     for (int i = 0; i < expected.size(); ++i)
+        if (auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (expected[i]); parameter != nullptr && parameter->getParameterID() == id)
+            return { parameter, i };
+    return { nullptr, -1 };
+}
+
+void HostedInstrument::setParameter (const juce::String& id, double plainValue)
+{
+    const auto [parameter, index] = find (id);
+    if (parameter == nullptr)
     {
-        auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (expected[i]);
-        if (parameter == nullptr || parameter->getParameterID() != id)
-            continue;
-
-        // Compared as the parameter stores it: the double 0.001 lies just below the float 0.001f.
-        const auto value = (float) plainValue;
-        const auto& range = parameter->getNormalisableRange();
-        if (value < range.start || value > range.end)
-            failArgument (id + " = " + juce::String (plainValue) + " is out of range (" + juce::String (range.start)
-                          + " to " + juce::String (range.end) + ")");
-
-        instance->getParameters()[i]->setValue (parameter->convertTo0to1 (value));
-        return;
+        juce::StringArray ids;
+        for (auto* p : layout.getParameters())
+            if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
+                ids.add (ranged->getParameterID());
+        failArgument ("unknown parameter \"" + id + "\"; the IDs are: " + ids.joinIntoString (", "));
     }
 
-    juce::StringArray ids;
-    for (auto* p : expected)
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
-            ids.add (ranged->getParameterID());
-    failArgument ("unknown parameter \"" + id + "\"; the IDs are: " + ids.joinIntoString (", "));
+    // Compared as the parameter stores it: the double 0.001 lies just below the float 0.001f.
+    const auto value = (float) plainValue;
+    const auto& range = parameter->getNormalisableRange();
+    if (value < range.start || value > range.end)
+        failArgument (id + " = " + juce::String (plainValue) + " is out of range (" + juce::String (range.start)
+                      + " to " + juce::String (range.end) + ")");
+
+    instance->getParameters()[index]->setValue (parameter->convertTo0to1 (value));
+}
+
+void HostedInstrument::applyPreset (const Presets::Preset& preset)
+{
+    for (const auto& [id, value] : preset.values)
+        if (const auto [parameter, index] = find (id); parameter != nullptr)
+            instance->getParameters()[index]->setValue (parameter->convertTo0to1 (value));
 }
 
 // The framework's VST3 host keeps the instrument's own block, in base64, in an "IComponent" element.

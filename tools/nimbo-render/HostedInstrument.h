@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NimboProcessor.h"
+#include "Presets.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -23,6 +24,9 @@ public:
     // A parameter by ID to a plain value in its own range; throws RenderError (badArguments).
     void setParameter (const juce::String& id, double plainValue);
 
+    // A user preset as the editor loads it: each value it holds, limited to its parameter's range.
+    void applyPreset (const Presets::Preset& preset);
+
     // Not a parameter: it travels in the instrument's saved block, so it is set by a restore.
     void setQuality (NimboProcessor::Quality quality);
 
@@ -30,6 +34,9 @@ public:
     int numChannels() const { return channels; }
 
 private:
+    // The layout's parameter of that ID and its index, or nullptr.
+    std::pair<juce::RangedAudioParameter*, int> find (const juce::String& id) const;
+
     // The hosted instance knows its parameters only by number; the layout they come from gives each
     // its ID and range. Parameter i of the hosted instance is parameter i of the layout.
     NimboProcessor layout;

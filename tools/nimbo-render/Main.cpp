@@ -8,8 +8,10 @@
 #include "RenderSummary.h"
 #include "Renderer.h"
 #include "WavOutput.h"
+#include "presets/PresetFile.h"
 
 #include <iostream>
+#include <optional>
 
 namespace
 {
@@ -33,11 +35,29 @@ juce::String shown (const juce::File& file)
     return file.isAChildOf (cwd) ? file.getRelativePathFrom (cwd) : file.getFullPathName();
 }
 
+// A --preset naming a path or a preset file is read as the editor reads it; a file that cannot be used
+// is an argument error, as an unknown name is.
+std::optional<Presets::Preset> presetFileNamed (const juce::String& argument)
+{
+    if (! argument.containsChar ('/') && ! argument.endsWithIgnoreCase (PresetFile::extension))
+        return std::nullopt;
+
+    auto read = PresetFile::read (juce::File::getCurrentWorkingDirectory().getChildFile (argument), Params::table());
+    if (! read.preset.has_value())
+        throw RenderError (RenderError::badArguments, ("unknown preset \"" + argument + "\": " + read.error).toStdString());
+    if (read.preset->name.isEmpty())
+        read.preset->name = juce::File::getCurrentWorkingDirectory().getChildFile (argument).getFileNameWithoutExtension();
+    return read.preset;
+}
+
 // Preset first, then the overrides on top, as a user would pick a sound and then tweak it.
-void configure (HostedInstrument& instrument, const RenderOptions& options, int preset)
+void configure (HostedInstrument& instrument, const RenderOptions& options, int preset,
+                const std::optional<Presets::Preset>& presetFile)
 {
     if (preset >= 0)
         instrument.selectPreset (preset);
+    if (presetFile.has_value())
+        instrument.applyPreset (*presetFile);
     for (const auto& [id, value] : options.overrides)
         instrument.setParameter (id, value);
     if (options.highQuality)
@@ -81,15 +101,17 @@ int run (const juce::StringArray& arguments)
     auto instrument = std::make_unique<HostedInstrument> (options.plugin, options.sampleRate, options.blockSize, options.mono);
     const auto presetNames = instrument->presetNames();
 
+    const auto presetFile = presetFileNamed (options.preset);
     std::vector<Job> jobs;
     if (options.allPresets)
         for (int i = 0; i < presetNames.size(); ++i)
             jobs.push_back ({ i, options.output.getChildFile (fileNameFor (i, presetNames[i])) });
     else
-        jobs.push_back ({ options.preset.isEmpty() ? -1 : instrument->findPreset (options.preset), options.output });
+        jobs.push_back ({ options.preset.isEmpty() || presetFile.has_value() ? -1 : instrument->findPreset (options.preset),
+                          options.output });
 
     // Everything the user typed is checked before the first file is touched.
-    configure (*instrument, options, jobs.front().preset);
+    configure (*instrument, options, jobs.front().preset, presetFile);
     if (options.allPresets)
         OutputFiles::checkWritableFolder (options.output);
     else
@@ -102,9 +124,11 @@ int run (const juce::StringArray& arguments)
         if (instrument == nullptr)
         {
             instrument = std::make_unique<HostedInstrument> (options.plugin, options.sampleRate, options.blockSize, options.mono);
-            configure (*instrument, options, job.preset);
+            configure (*instrument, options, job.preset, presetFile);
         }
-        const auto presetName = job.preset >= 0 ? presetNames[job.preset] : juce::String ("default sound");
+        const auto presetName = job.preset >= 0 ? presetNames[job.preset]
+                              : presetFile.has_value() ? presetFile->name
+                                                       : juce::String ("default sound");
         allFinite = renderJob (*instrument, options, plan, job, presetName) && allFinite;
         instrument.reset();
     }

@@ -173,7 +173,9 @@ through the NIMBO VST3 instrument and writes a WAV file with a spectrogram and w
 
   -o, --output PATH     WAV file to write (default: nimbo-demo.wav, or the MIDI file's name);
                         with --all-presets a directory (default: renders)
-  -p, --preset NAME|N   factory sound by name or index 0-7 (default: a fresh instance's, Nimbo Lead)
+  -p, --preset NAME|N|FILE
+                        factory sound by name or index 0-7, or a user preset file (a path with
+                        a "/", or a name ending in .nimbopreset) (default: a fresh instance's, Nimbo Lead)
   -s, --set ID=VALUE    set a parameter by ID to a plain value, e.g. cutoff=1200 (repeatable)
       --all-presets     render once per factory sound into the output directory
       --rate HZ         sample rate, 8000-384000 (default 48000)

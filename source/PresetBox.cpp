@@ -1,0 +1,171 @@
+#include "PresetBox.h"
+
+#include "MenuChoice.h"
+
+namespace
+{
+constexpr int firstActionId = 1000001;
+constexpr int checkMilliseconds = 100; // how soon the mark follows a change made by automation
+const juce::String untitled { "Untitled" };
+} // namespace
+
+PresetBox::PresetBox (NimboProcessor& p, EditHistory& h, lum::ui::InlineDialog& d, PresetLibrary presets)
+    : juce::ComboBox (juce::String()),
+      processor (p),
+      history (h),
+      dialog (d),
+      library (std::move (presets))
+{
+    rebuild();
+    refresh();
+    startTimer (checkMilliseconds);
+}
+
+PresetBox::~PresetBox() { stopTimer(); }
+
+void PresetBox::showPopup()
+{
+    rebuild();
+    refresh();
+    juce::ComboBox::showPopup();
+}
+
+void PresetBox::rebuild()
+{
+    clear (juce::dontSendNotification);
+    auto& menu = *getRootMenu();
+
+    // Every item loads when chosen, the shown one too: one click undoes the tweaks made since.
+    const auto add = [&menu] (const juce::String& text, int id, std::function<void()> chosen, bool selects)
+    {
+        juce::PopupMenu::Item item (text);
+        item.setID (id);
+        item.customCallback = new MenuChoice (std::move (chosen), selects);
+        menu.addItem (std::move (item));
+    };
+
+    for (int i = 0; i < processor.getNumPrograms(); ++i)
+        add (processor.getProgramName (i), i + 1, [this, i] { loadFactory (i); }, true);
+
+    const auto names = library.names();
+    if (! names.isEmpty())
+        menu.addSeparator();
+    for (int i = 0; i < names.size(); ++i)
+        add (names[i], firstUserId + i, [this, name = names[i]] { loadUser (name); }, true);
+
+    menu.addSeparator();
+    auto id = firstActionId;
+    add ("Save As...", id++, [this] { saveAs(); }, false);
+    if (processor.loadedPreset.isUser())
+    {
+        add ("Rename...", id++, [this] { renameLoaded(); }, false);
+        add ("Delete", id++, [this] { deleteLoaded(); }, false);
+    }
+    add ("Open Presets Folder", id, [this] { library.reveal(); }, false);
+}
+
+void PresetBox::refresh()
+{
+    const auto& loaded = processor.loadedPreset;
+    juce::String name;
+    switch (loaded.source())
+    {
+        case LoadedPreset::Source::factory: name = processor.getProgramName (loaded.factoryProgram()); break;
+        case LoadedPreset::Source::user:    name = loaded.userName(); break;
+        case LoadedPreset::Source::none:    name = untitled; break;
+    }
+    if (loaded.source() != LoadedPreset::Source::none && loaded.isModified())
+        name << " *";
+
+    if (getText() != name)
+        setText (name, juce::dontSendNotification);
+}
+
+void PresetBox::recordLoad (const std::function<void()>& load)
+{
+    auto& loaded = processor.loadedPreset;
+    const auto before = loaded.remembered();
+    if (history.recordAsOneStep (load))
+        history.alsoOnLastStep ([&loaded, before] { loaded.recall (before); },
+                                [&loaded, after = loaded.remembered()] { loaded.recall (after); });
+    refresh();
+}
+
+void PresetBox::loadFactory (int index)
+{
+    recordLoad ([this, index] { processor.setCurrentProgram (index); });
+}
+
+void PresetBox::loadUser (const juce::String& name)
+{
+    const auto loaded = library.load (name);
+    if (! loaded.preset.has_value())
+    {
+        // Nothing changes; the clock puts the loaded sound's name back in the box.
+        dialog.tell ("\"" + name + "\" was not loaded: " + loaded.error);
+        return;
+    }
+    recordLoad ([&] { processor.loadUserPreset (name, *loaded.preset); });
+}
+
+void PresetBox::saveAs()
+{
+    const auto suggestion = processor.loadedPreset.isUser() ? processor.loadedPreset.userName() : juce::String();
+    dialog.askForName ("Save the sound as:", suggestion, [this] (const juce::String& typed)
+    {
+        const auto name = PresetFile::safeName (typed);
+        if (name.isEmpty())
+            dialog.tell ("A preset needs a name.");
+        else if (library.contains (name))
+            dialog.confirm ("Replace the preset \"" + name + "\"?", [this, name] { save (name); });
+        else
+            save (name);
+    });
+}
+
+void PresetBox::save (const juce::String& name)
+{
+    if (const auto error = library.save (name, processor.currentSound (name)); error.isNotEmpty())
+    {
+        dialog.tell ("Not saved: " + error);
+        return;
+    }
+    processor.loadedPreset.rememberUser (name);
+    refresh();
+}
+
+void PresetBox::renameLoaded()
+{
+    const auto from = processor.loadedPreset.userName();
+    dialog.askForName ("Rename \"" + from + "\" to:", from, [this, from] (const juce::String& typed)
+    {
+        const auto to = PresetFile::safeName (typed);
+        const auto rename = [this, from, to]
+        {
+            if (const auto error = library.rename (from, to); error.isNotEmpty())
+                return dialog.tell ("Not renamed: " + error);
+            // Renaming changes no value: a changed sound stays marked.
+            processor.loadedPreset.renameUser (to);
+            refresh();
+        };
+
+        if (to.isEmpty())
+            dialog.tell ("A preset needs a name.");
+        else if (to != from && library.contains (to))
+            dialog.confirm ("Replace the preset \"" + to + "\"?", rename);
+        else if (to != from)
+            rename();
+    });
+}
+
+void PresetBox::deleteLoaded()
+{
+    const auto name = processor.loadedPreset.userName();
+    dialog.confirm ("Delete the preset \"" + name + "\"?", [this, name]
+    {
+        if (const auto error = library.remove (name); error.isNotEmpty())
+            return dialog.tell ("Not deleted: " + error);
+        processor.loadedPreset.forget();
+        refresh();
+    });
+}

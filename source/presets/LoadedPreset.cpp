@@ -1,0 +1,104 @@
+#include "LoadedPreset.h"
+
+namespace
+{
+const juce::Identifier userPresetProperty { "userPreset" };
+}
+
+LoadedPreset::LoadedPreset (juce::AudioProcessor& processor)
+    : owner (processor),
+      count (processor.getParameters().size()),
+      reference (new std::atomic<float>[(size_t) count])
+{
+    snapshot();
+}
+
+float LoadedPreset::currentValue (int index) const
+{
+    return owner.getParameters().getUnchecked (index)->getValue();
+}
+
+void LoadedPreset::snapshot()
+{
+    for (int i = 0; i < count; ++i)
+        reference[(size_t) i].store (currentValue (i));
+}
+
+void LoadedPreset::rememberFactory (int index)
+{
+    program.store (index);
+    from.store (Source::factory);
+    snapshot();
+}
+
+void LoadedPreset::rememberUser (const juce::String& newName)
+{
+    {
+        const juce::ScopedLock lock (nameLock);
+        name = newName;
+    }
+    from.store (Source::user);
+    snapshot();
+}
+
+void LoadedPreset::renameUser (const juce::String& newName)
+{
+    const juce::ScopedLock lock (nameLock);
+    name = newName;
+}
+
+void LoadedPreset::forget()
+{
+    from.store (Source::none);
+}
+
+juce::String LoadedPreset::userName() const
+{
+    const juce::ScopedLock lock (nameLock);
+    return isUser() ? name : juce::String();
+}
+
+bool LoadedPreset::isModified() const
+{
+    for (int i = 0; i < count; ++i)
+        if (currentValue (i) != reference[(size_t) i].load())
+            return true;
+    return false;
+}
+
+void LoadedPreset::writeTo (juce::ValueTree& state) const
+{
+    if (isUser())
+        state.setProperty (userPresetProperty, userName(), nullptr);
+    else
+        state.removeProperty (userPresetProperty, nullptr);
+}
+
+void LoadedPreset::restoreFrom (const juce::ValueTree& state)
+{
+    const auto saved = state[userPresetProperty].toString();
+    if (saved.isNotEmpty())
+        rememberUser (saved);
+    else
+        rememberFactory (program.load());
+}
+
+LoadedPreset::Memory LoadedPreset::remembered() const
+{
+    Memory memory { source(), program.load(), userName(), {} };
+    for (int i = 0; i < count; ++i)
+        memory.reference.push_back (reference[(size_t) i].load());
+    return memory;
+}
+
+void LoadedPreset::recall (const Memory& memory)
+{
+    {
+        const juce::ScopedLock lock (nameLock);
+        name = memory.name;
+    }
+    program.store (memory.program);
+    for (int i = 0; i < count && i < (int) memory.reference.size(); ++i)
+        reference[(size_t) i].store (memory.reference[(size_t) i]);
+    from.store (memory.source);
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+// Which sound was loaded last (a factory program or a user preset by name) and the parameter values
+// it left, so the editor can mark the sound as changed whether the musician or automation changed it,
+// and show the same after being closed and opened again. Kept by the processor.
+class LoadedPreset
+{
+public:
+    explicit LoadedPreset (juce::AudioProcessor& processor);
+
+    // Any thread, even the audio thread (a host may change programs there): no allocation, no lock.
+    void rememberFactory (int index);
+    // Message thread or the host's state thread.
+    void rememberUser (const juce::String& name);
+    // The loaded user preset's file was renamed: the reference stays.
+    void renameUser (const juce::String& name);
+    // The loaded user preset was deleted: the sound is no preset's any more.
+    void forget();
+
+    enum class Source { factory, user, none };
+    Source source() const { return from.load(); }
+    bool isUser() const { return source() == Source::user; }
+    int factoryProgram() const { return program.load(); }
+    juce::String userName() const;
+
+    // What was loaded and the values it left, kept by the editor's undo so that undoing a load names
+    // the sound that was loaded before. Message thread.
+    struct Memory
+    {
+        Source source;
+        int program;
+        juce::String name;
+        std::vector<float> reference;
+    };
+    Memory remembered() const;
+    void recall (const Memory& memory);
+
+    // True once any parameter differs from what the load left.
+    bool isModified() const;
+
+    // The user preset's name travels as one root property of the saved tree, written only while a user
+    // preset is loaded, so every other state is saved byte for byte as before.
+    void writeTo (juce::ValueTree& state) const;
+    // After a restore: the restored values become the reference.
+    void restoreFrom (const juce::ValueTree& state);
+
+private:
+    void snapshot();
+    float currentValue (int index) const;
+
+    juce::AudioProcessor& owner;
+    const int count;
+    std::unique_ptr<std::atomic<float>[]> reference;
+    std::atomic<Source> from { Source::factory };
+    std::atomic<int> program { 0 };
+    juce::String name;
+    juce::CriticalSection nameLock; // never taken on the audio thread
+};

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "EditorHarness.h"
+#include "Pixels.h"
+#include "ui/Theme.h"
+
+#include <optional>
+
+// Real windows on the test run's X display, looked at by the X server and driven by real input events
+// (xdotool), as a person sees and uses them.
+namespace WindowHarness
+{
+inline bool hasDisplay()
+{
+    return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty();
+}
+
+inline juce::String runAndWait (const juce::StringArray& command)
+{
+    juce::ChildProcess process;
+    if (! process.start (command))
+        return {};
+    auto output = process.readAllProcessOutput();
+    process.waitForProcessToFinish (30000);
+    return output;
+}
+
+// A screenshot by the X server itself (ImageMagick's import), so it shows what reached the screen.
+inline juce::Image grab (const juce::String& window, const juce::File& file)
+{
+    file.deleteFile();
+    runAndWait ({ "import", "-window", window, file.getFullPathName() });
+    return juce::ImageFileFormat::loadFrom (file);
+}
+
+inline juce::Colour glowCentre()
+{
+    const auto& theme = lum::ui::mutableTheme();
+    return theme.background.overlaidWith (theme.accent2.withAlpha ((juce::uint8) 0x1a));
+}
+
+inline bool showsTheEditor (const juce::Image& shot)
+{
+    return shot.isValid() && shot.getWidth() == 900 && shot.getHeight() == 660
+        && coloursMatch (shot.getPixelAt (2, 657), lum::ui::mutableTheme().background, 0)
+        && coloursMatch (shot.getPixelAt (450, 110), glowCentre(), 3);
+}
+
+// Puts the editor in a window of its own, as a host does, and returns the window's X id once the
+// window manager has mapped it and the framework has painted it.
+inline juce::String showInWindow (juce::AudioProcessorEditor& editor, const juce::File& clientShot)
+{
+    editor.setName ("LUM NIMBO"); // the title a host would give its window
+    editor.setTopLeftPosition (60, 60);
+    editor.addToDesktop (juce::ComponentPeer::windowHasTitleBar | juce::ComponentPeer::windowHasCloseButton);
+    editor.setVisible (true);
+
+    auto* peer = editor.getPeer();
+    if (peer == nullptr)
+        return {};
+
+    const auto windowId = "0x" + juce::String::toHexString ((juce::int64) (juce::pointer_sized_int) peer->getNativeHandle());
+    for (int attempt = 0; attempt < 30 && ! showsTheEditor (grab (windowId, clientShot)); ++attempt)
+        pumpMessages (100);
+    return windowId;
+}
+
+// A real click of the left button on a point of a component (its centre by default), wherever the
+// component is on the screen.
+inline void click (juce::Component& component, std::optional<juce::Point<int>> local = {})
+{
+    const auto at = component.localPointToGlobal (local.value_or (component.getLocalBounds().getCentre()));
+    runAndWait ({ "xdotool", "mousemove", "--sync", juce::String (at.x), juce::String (at.y), "click", "1" });
+    pumpMessages (300);
+}
+
+// Typed key by key, then the keys named (for example "Return" or "ctrl+z").
+inline void type (const juce::String& text)
+{
+    runAndWait ({ "xdotool", "type", "--delay", "20", text });
+    pumpMessages (200);
+}
+
+inline void press (const juce::String& keys)
+{
+    runAndWait ({ "xdotool", "key", keys });
+    pumpMessages (200);
+}
+
+// The component on the screen whose accessible title is the given text: how a screen reader, and
+// this test, find an item of an open pop-up menu.
+inline juce::Component* findOnScreen (const juce::String& title)
+{
+    std::function<juce::Component* (juce::Component&)> search = [&] (juce::Component& c) -> juce::Component*
+    {
+        if (auto* handler = c.getAccessibilityHandler(); handler != nullptr && c.isShowing() && handler->getTitle() == title)
+            return &c;
+        for (auto* child : c.getChildren())
+            if (auto* found = search (*child))
+                return found;
+        return nullptr;
+    };
+
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = desktop.getNumComponents(); --i >= 0;)
+        if (auto* found = search (*desktop.getComponent (i)))
+            return found;
+    return nullptr;
+}
+
+// Opens the box with a click, then clicks the item of that name; false when the menu has none. A
+// loaded machine may lose the first click into a window that has just appeared, so a menu that has
+// not opened after a while is clicked for again, as a person would.
+inline bool chooseFromBox (juce::ComboBox& box, const juce::String& item)
+{
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        if (! box.isPopupActive())
+            click (box);
+        for (int wait = 0; wait < 15; ++wait)
+        {
+            if (auto* found = findOnScreen (item); found != nullptr && found != &box)
+            {
+                click (*found);
+                return true;
+            }
+            pumpMessages (100);
+        }
+    }
+    return false;
+}
+} // namespace WindowHarness
