@@ -3,11 +3,42 @@
 #include "PresetHarness.h"
 
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 // Damaged, foreign and odd preset files and names, met where a musician meets them: chosen in the
 // editor's preset box and typed into its name dialog.
 namespace
 {
+// Takes the permission override out of the process's effective capabilities and gives it back after;
+// it stays permitted, so the test can raise it again. Nothing happens for a process without it.
+class WithoutPermissionOverride
+{
+public:
+    WithoutPermissionOverride()
+    {
+        if (syscall (SYS_capget, &header, saved) != 0)
+            return;
+        __user_cap_data_struct lowered[2] = { saved[0], saved[1] };
+        lowered[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
+        lowered[0].effective &= ~(1u << CAP_DAC_READ_SEARCH);
+        lowered[0].effective &= ~(1u << CAP_FOWNER);
+        changed = syscall (SYS_capset, &header, lowered) == 0;
+    }
+
+    ~WithoutPermissionOverride()
+    {
+        if (changed)
+            syscall (SYS_capset, &header, saved);
+    }
+
+private:
+    __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
+    __user_cap_data_struct saved[2] {};
+    bool changed = false;
+};
+
 struct PresetFiles : testing::Test
 {
     ScopedPresetFolder presets;
@@ -205,14 +236,15 @@ TEST_F (PresetFiles, AFolderThatCannotBeWrittenSavesNothingAndSaysSo)
 
 TEST_F (PresetFiles, AReadOnlyFolderSavesNothingAndSaysSo)
 {
-    // Read-only permissions stop every user but root, which writes anyway; tried when it means something.
+    // Root writes into read-only folders all the same: the test lowers that power for its own length.
+    const WithoutPermissionOverride asAnyUser;
     ASSERT_TRUE (presets.folder().createDirectory());
     ASSERT_TRUE (presets.folder().setReadOnly (true));
     const auto probe = presets.folder().getChildFile ("probe");
     if (probe.create().wasOk())
     {
         probe.deleteFile();
-        GTEST_SKIP() << "running as root: a read-only folder is written all the same";
+        GTEST_SKIP() << "this process writes into read-only folders whatever their permissions";
     }
     dialog().dismiss();
     ASSERT_TRUE (choose ("Save As..."));
