@@ -58,3 +58,53 @@ TEST (Oversampler, SettlesToExactSilence)
     for (auto x : out)
         ASSERT_EQ (x, 0.0f);
 }
+
+// Two channels side by side come out exactly as each does alone, over blocks that carry the filters'
+// memory from one to the next.
+TEST (Oversampler, ChannelsSideBySideMatchEachAloneToTheBit)
+{
+    constexpr int block = 100, blocks = 8, total = block * blocks;
+    std::vector<float> left (total), right (total);
+    for (int i = 0; i < total; ++i)
+    {
+        left[(size_t) i] = (float) (0.8 * std::sin (i * 0.37) + 0.1 * std::sin (i * 2.9));
+        right[(size_t) i] = i < 300 ? 0.0f : (float) (0.6 * std::sin (i * 0.011 * i / total));
+    }
+
+    Oversampler aloneLeft, aloneRight, pairLeft, pairRight;
+    std::vector<float> high (block * Oversampler::factor), highLeft (high.size()), highRight (high.size());
+    std::vector<float> outLeft (block), outRight (block), pairedLeft (block), pairedRight (block);
+    for (int b = 0; b < blocks; ++b)
+    {
+        const auto* inLeft = left.data() + b * block;
+        const auto* inRight = right.data() + b * block;
+        // A nonlinearity between the two ways, as the shaper has.
+        const auto bend = [] (std::vector<float>& samples)
+        {
+            for (auto& x : samples)
+                x = std::tanh (3.0f * x);
+        };
+        aloneLeft.up (inLeft, high.data(), block);
+        bend (high);
+        aloneLeft.down (high.data(), outLeft.data(), block);
+        aloneRight.up (inRight, high.data(), block);
+        bend (high);
+        aloneRight.down (high.data(), outRight.data(), block);
+
+        const float* const ins[2] = { inLeft, inRight };
+        float* const highs[2] = { highLeft.data(), highRight.data() };
+        Oversampler::up (pairLeft, pairRight, ins, highs, block);
+        bend (highLeft);
+        bend (highRight);
+        const float* const bent[2] = { highLeft.data(), highRight.data() };
+        float* const outs[2] = { pairedLeft.data(), pairedRight.data() };
+        Oversampler::down (pairLeft, pairRight, bent, outs, block);
+
+        for (int i = 0; i < block; ++i)
+        {
+            ASSERT_EQ (pairedLeft[(size_t) i], outLeft[(size_t) i]) << "block " << b << ", sample " << i;
+            ASSERT_EQ (pairedRight[(size_t) i], outRight[(size_t) i]) << "block " << b << ", sample " << i;
+        }
+    }
+    EXPECT_GT (std::abs (outRight.back()), 0.01f); // the right channel is not silence by then
+}

@@ -1,5 +1,7 @@
 #include "OutputStage.h"
 
+#include "VectorMath.h"
+
 #include <cmath>
 
 namespace lum::syn
@@ -8,13 +10,6 @@ namespace
 {
 constexpr double nearlyEqual = 1e-6;
 
-// ln(cosh(u)) in a form that cannot overflow: cosh itself is infinite beyond |u| of about 710.
-double logCosh (double u) noexcept
-{
-    const auto a = std::abs (u);
-    constexpr double ln2 = 0.69314718055994530942;
-    return a + std::log1p (std::exp (-2.0 * a)) - ln2;
-}
 bool isSilent (const float* samples, int numSamples) noexcept
 {
     for (int i = 0; i < numSamples; ++i)
@@ -41,9 +36,9 @@ void OutputStage::prepare (double sampleRate, int maxBlockSize, float drive, flo
     restAtBias (standard);
     restAtBias (high);
 
-    const auto pieceLength = (size_t) juce::jmax (1, maxBlockSize);
-    highRate.assign (pieceLength * Oversampler::factor, 0.0f);
-    incoming.assign (pieceLength, 0.0f);
+    pieceLength = juce::jmax (1, maxBlockSize);
+    highRate.assign ((size_t) pieceLength * Oversampler::factor * 2, 0.0f);
+    incoming.assign ((size_t) pieceLength * 2, 0.0f);
     for (auto& oversampler : oversamplers)
         oversampler.reset();
 
@@ -69,7 +64,7 @@ void OutputStage::restAtBias (Shaper& shaper) noexcept
     for (int slot = 0; slot < 2; ++slot)
     {
         shaper.lastDriven[slot] = restDriven;
-        shaper.lastLogCosh[slot] = logCosh (restDriven);
+        shaper.lastLogCosh[slot] = VectorMath::logCosh (restDriven);
     }
 }
 
@@ -101,63 +96,104 @@ void OutputStage::shape (Shaper& shaper, int slot, float* samples, int numSample
         return;
     }
 
+    // The ramp and the inputs first, then ln(cosh) two at a time, then the slopes: only the last pass
+    // carries anything from sample to sample.
+    constexpr int span = 64;
+    alignas (16) double driven[span], logCoshDriven[span];
+    float makeUps[span];
     auto amount = std::numeric_limits<float>::quiet_NaN();
     float makeUp = 1.0f;
-    for (int i = 0; i < numSamples; ++i)
+    for (int start = 0; start < numSamples; start += span)
     {
-        const auto k = shaper.drive.getNextValue();
-        if (k != amount)
+        const auto length = juce::jmin (span, numSamples - start);
+        auto* piece = samples + start;
+        for (int i = 0; i < length; ++i)
         {
-            amount = k;
-            makeUp = (float) (1.0 / std::tanh ((double) k));
+            const auto k = shaper.drive.getNextValue();
+            if (k != amount)
+            {
+                amount = k;
+                makeUp = (float) (1.0 / std::tanh ((double) k));
+            }
+            makeUps[i] = makeUp;
+            driven[i] = (double) piece[i] * k + (double) outputBias;
         }
+        if (length % 2 != 0)
+            driven[length] = driven[length - 1];
+        for (int i = 0; i < length; i += 2)
+            _mm_store_pd (logCoshDriven + i, VectorMath::logCosh (_mm_load_pd (driven + i)));
 
-        const auto driven = (double) samples[i] * k + (double) outputBias;
-        const auto logCoshDriven = logCosh (driven);
+        for (int i = 0; i < length; ++i)
+        {
+            // The mean of tanh over the step from the previous input: its antiderivative's slope.
+            const auto shaped = std::abs (driven[i] - previousDriven) < nearlyEqual
+                                    ? std::tanh ((previousDriven + driven[i]) * 0.5)
+                                    : (logCoshDriven[i] - previousLogCosh) / (driven[i] - previousDriven);
 
-        // The mean of tanh over the step from the previous input: its antiderivative's slope.
-        const auto shaped = std::abs (driven - previousDriven) < nearlyEqual
-                                ? std::tanh ((previousDriven + driven) * 0.5)
-                                : (logCoshDriven - previousLogCosh) / (driven - previousDriven);
-
-        samples[i] = makeUp * (float) (shaped - restLevel);
-        previousDriven = driven;
-        previousLogCosh = logCoshDriven;
+            piece[i] = makeUps[i] * (float) (shaped - restLevel);
+            previousDriven = driven[i];
+            previousLogCosh = logCoshDriven[i];
+        }
     }
 
     shaper.lastDriven[slot] = previousDriven;
     shaper.lastLogCosh[slot] = previousLogCosh;
 }
 
+// The first and second channel side by side (slots 0 and 1), or one channel alone (samples[1] null).
 // numSamples is at most the prepared piece length when quality is high.
-void OutputStage::driveChannel (Quality quality, int slot, float* samples, int numSamples) noexcept
+void OutputStage::driveChannels (Quality quality, int firstSlot, float* const samples[2], int numSamples) noexcept
 {
+    const auto numLanes = samples[1] != nullptr ? 2 : 1;
     if (quality == Quality::standard)
     {
-        shape (standard, slot, samples, numSamples);
+        for (int lane = 0; lane < numLanes; ++lane)
+            shape (standard, firstSlot + lane, samples[lane], numSamples);
         return;
     }
 
-    auto& oversampler = oversamplers[slot];
+    // A channel at rest skips the shaper; its oversampler, cleared exactly, turns silence into silence.
     const auto highSamples = numSamples * Oversampler::factor;
-    if (high.lastDriven[slot] == restDriven && isSilent (samples, numSamples) && oversampler.settle())
+    bool resting[2] { true, true };
+    for (int lane = 0; lane < numLanes; ++lane)
     {
-        high.drive.skip (highSamples);
+        const auto slot = firstSlot + lane;
+        resting[lane] = high.lastDriven[slot] == restDriven && isSilent (samples[lane], numSamples) && oversamplers[slot].settle();
+    }
+    if (resting[0] && resting[1])
+    {
+        for (int lane = 0; lane < numLanes; ++lane)
+            high.drive.skip (highSamples);
         return;
     }
 
-    oversampler.up (samples, highRate.data(), numSamples);
-    shape (high, slot, highRate.data(), highSamples);
-    oversampler.down (highRate.data(), samples, numSamples);
+    float* const highs[2] = { highRate.data(), numLanes == 2 ? highRate.data() + highRate.size() / 2 : nullptr };
+    if (numLanes == 2)
+        Oversampler::up (oversamplers[0], oversamplers[1], samples, highs, numSamples);
+    else
+        oversamplers[firstSlot].up (samples[0], highs[0], numSamples);
+
+    for (int lane = 0; lane < numLanes; ++lane)
+    {
+        if (resting[lane])
+            high.drive.skip (highSamples);
+        else
+            shape (high, firstSlot + lane, highs[lane], highSamples);
+    }
+
+    if (numLanes == 2)
+        Oversampler::down (oversamplers[0], oversamplers[1], highs, samples, numSamples);
+    else
+        oversamplers[firstSlot].down (highs[0], samples[0], numSamples);
 }
 
-// samples holds the mode faded out, incoming the mode faded in; the fade is the same for every channel.
-void OutputStage::crossfade (float* samples, int numSamples) noexcept
+// samples holds the mode faded out, fadingIn the mode faded in; the fade is the same for every channel.
+void OutputStage::crossfade (float* samples, const float* fadingIn, int numSamples) noexcept
 {
     for (int i = 0; i < numSamples; ++i)
     {
         const auto in = juce::jmin (1.0f, (float) (fadePosition + i) / (float) fadeLength);
-        samples[i] += in * (incoming[(size_t) i] - samples[i]);
+        samples[i] += in * (fadingIn[i] - samples[i]);
     }
 }
 
@@ -169,7 +205,7 @@ void OutputStage::process (juce::AudioBuffer<float>& buffer, int numOutputChanne
     high.drive.setTargetValue (target);
 
     // Before prepare there is nowhere to run high quality.
-    const auto wanted = incoming.empty() ? Quality::standard : requested;
+    const auto wanted = pieceLength == 0 ? Quality::standard : requested;
     if (! fading && wanted != current)
     {
         fading = true;
@@ -179,23 +215,30 @@ void OutputStage::process (juce::AudioBuffer<float>& buffer, int numOutputChanne
     }
 
     // Standard on its own takes the block whole, as it always has; the rest goes in prepared pieces.
-    const auto pieceLength = fading || current == Quality::high ? (int) incoming.size() : juce::jmax (1, numSamples);
-    for (int start = 0; start < numSamples; start += pieceLength)
+    // The first two channels run side by side, any further ones one by one on the second slot.
+    const auto numChannels = buffer.getNumChannels();
+    const auto piece = fading || current == Quality::high ? pieceLength : juce::jmax (1, numSamples);
+    for (int start = 0; start < numSamples; start += piece)
     {
-        const auto length = juce::jmin (pieceLength, numSamples - start);
-        for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        const auto length = juce::jmin (piece, numSamples - start);
+        for (int channel = 0; channel < numChannels; channel += channel == 0 ? 2 : 1)
         {
-            const auto slot = channel == 0 ? 0 : 1;
-            auto* samples = buffer.getWritePointer (channel, start);
+            const auto numLanes = channel == 0 ? juce::jmin (2, numChannels) : 1;
+            const auto firstSlot = channel == 0 ? 0 : 1;
+            float* const samples[2] = { buffer.getWritePointer (channel, start),
+                                        numLanes == 2 ? buffer.getWritePointer (1, start) : nullptr };
+            float* const fadingIn[2] = { incoming.data(), numLanes == 2 ? incoming.data() + pieceLength : nullptr };
             if (fading)
-                std::copy (samples, samples + length, incoming.begin());
+                for (int lane = 0; lane < numLanes; ++lane)
+                    std::copy (samples[lane], samples[lane] + length, fadingIn[lane]);
 
-            driveChannel (current, slot, samples, length);
+            driveChannels (current, firstSlot, samples, length);
 
             if (fading)
             {
-                driveChannel (fadingTo, slot, incoming.data(), length);
-                crossfade (samples, length);
+                driveChannels (fadingTo, firstSlot, fadingIn, length);
+                for (int lane = 0; lane < numLanes; ++lane)
+                    crossfade (samples[lane], fadingIn[lane], length);
             }
         }
 

@@ -50,8 +50,8 @@ private:
     void restAtBias (Shaper& shaper) noexcept;
     void enter (Quality quality) noexcept;
     void shape (Shaper& shaper, int slot, float* samples, int numSamples) noexcept;
-    void driveChannel (Quality quality, int slot, float* samples, int numSamples) noexcept;
-    void crossfade (float* samples, int numSamples) noexcept;
+    void driveChannels (Quality quality, int firstSlot, float* const samples[2], int numSamples) noexcept;
+    void crossfade (float* samples, const float* fadingIn, int numSamples) noexcept;
     void applyVolume (juce::AudioBuffer<float>& buffer, int numOutputChannels, float volumeDb) noexcept;
 
     Shaper standard, high;
@@ -62,8 +62,9 @@ private:
     const double restDriven = (double) outputBias;
 
     Oversampler oversamplers[2];
-    std::vector<float> highRate; // one piece of a channel at the high rate
-    std::vector<float> incoming; // one piece of a channel for the mode being faded in
+    int pieceLength = 0; // the longest piece that runs in high quality, 0 before prepare
+    std::vector<float> highRate; // one piece of two channels at the high rate
+    std::vector<float> incoming; // one piece of two channels for the mode being faded in
 
     Quality requested = Quality::standard, current = Quality::standard, fadingTo = Quality::standard;
     int fadeLength = 1, fadePosition = 0;

@@ -25,6 +25,13 @@ public:
     // in holds factor * numSamples samples.
     void down (const float* in, float* out, int numSamples) noexcept;
 
+    // Two channels at once, each on its own oversampler, side by side in one SSE2 register: each lane
+    // is the arithmetic of one channel alone, so the output is the same to the bit.
+    static void up (Oversampler& first, Oversampler& second, const float* const in[2], float* const out[2],
+                    int numSamples) noexcept;
+    static void down (Oversampler& first, Oversampler& second, const float* const in[2], float* const out[2],
+                      int numSamples) noexcept;
+
 private:
     static constexpr int numSections = 6;
 
@@ -33,9 +40,11 @@ private:
         double s1[numSections] {};
         double s2[numSections] {};
 
-        double process (double x) noexcept;
         bool settle() noexcept;
     };
+
+    static void up (Lowpass& first, Lowpass* second, const float* const in[2], float* const out[2], int numSamples) noexcept;
+    static void down (Lowpass& first, Lowpass* second, const float* const in[2], float* const out[2], int numSamples) noexcept;
 
     Lowpass upFilter, downFilter;
 };

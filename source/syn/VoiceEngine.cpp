@@ -4,6 +4,7 @@
 #include "UnisonBank.h"
 #include "WavetableLanes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 
@@ -257,17 +258,27 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
     {
         const auto length = juce::jmin (pieceLength, numSamples - pieceStart);
         double increments2[pieceLength];
-        for (int i = 0; i < length; ++i)
+        if (currentFreq == targetFreq && ! vibratoOn)
         {
-            currentFreq += (targetFreq - currentFreq) * glideCoeff;
-            if (vibratoOn)
-                vibratoSine.advance();
-            const auto vibrato = vibratoOn ? std::exp2 (vibratoOctaves * wheel.at (pieceStart + i) * (float) vibratoSine.sine)
-                                           : 1.0f;
-            const auto base = currentFreq * bendRatio * vibrato;
-            // One division per sample: every oscillator's increment is a multiple of the base's.
-            baseCycles[i] = base / osc2.sampleRate;
-            increments2[i] = coarseRatio * baseCycles[i];
+            // A glide that has arrived, without vibrato: one pitch for the whole piece.
+            const auto settled = currentFreq * bendRatio / osc2.sampleRate;
+            std::fill (baseCycles, baseCycles + length, settled);
+            std::fill (increments2, increments2 + length, coarseRatio * settled);
+        }
+        else
+        {
+            for (int i = 0; i < length; ++i)
+            {
+                currentFreq += (targetFreq - currentFreq) * glideCoeff;
+                if (vibratoOn)
+                    vibratoSine.advance();
+                const auto vibrato = vibratoOn ? std::exp2 (vibratoOctaves * wheel.at (pieceStart + i) * (float) vibratoSine.sine)
+                                               : 1.0f;
+                const auto base = currentFreq * bendRatio * vibrato;
+                // One division per sample: every oscillator's increment is a multiple of the base's.
+                baseCycles[i] = base / osc2.sampleRate;
+                increments2[i] = coarseRatio * baseCycles[i];
+            }
         }
         WavetableLanes::render (osc2, increments2, s2s, length, bank);
 
