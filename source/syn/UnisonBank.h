@@ -24,7 +24,7 @@ public:
     // position; returns the left and right sums in lanes 0 and 1, added up copy by copy from the first.
     // copies is the number the bank was made with: known when compiled, the loops over them unroll.
     template <int copies>
-    __m128 next (double cycles, float morph, const WavetableSet& bank) noexcept;
+    [[gnu::always_inline]] __m128 next (double cycles, float morph, const WavetableSet& bank) noexcept;
 
     // The same for a number of copies known only now, for callers outside a sample loop.
     __m128 next (double cycles, float morph, const WavetableSet& bank) noexcept
@@ -56,7 +56,7 @@ private:
 };
 
 template <int copies>
-__m128 UnisonBank::next (double cycles, float morph, const WavetableSet& bank) noexcept
+inline __m128 UnisonBank::next (double cycles, float morph, const WavetableSet& bank) noexcept
 {
     static_assert (copies >= 1 && copies <= maxCopies);
     constexpr int pairsUsed = (copies + 1) / 2;

@@ -132,6 +132,7 @@ void VoiceEngine::prepare (double newSampleRate, int)
             filter->sampleRate = sampleRate;
             filter->reset();
         }
+        state->filterInputs = {};
         state->ampEnv.setSampleRate (sampleRate);
         state->filterEnv.setSampleRate (sampleRate);
     }
@@ -267,20 +268,40 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
         }
         else
         {
+            // The glide's steps, the vibrato's powers of two and the divisions each in a loop of its own:
+            // a library call in the middle of the glide's loop would spill everything around it.
+            double frequencies[pieceLength];
             for (int i = 0; i < length; ++i)
             {
                 currentFreq += (targetFreq - currentFreq) * glideCoeff;
-                if (vibratoOn)
+                frequencies[i] = currentFreq * bendRatio;
+            }
+            if (vibratoOn)
+            {
+                float exponents[pieceLength];
+                for (int i = 0; i < length; ++i)
+                {
                     vibratoSine.advance();
-                const auto vibrato = vibratoOn ? std::exp2 (vibratoOctaves * wheel.at (pieceStart + i) * (float) vibratoSine.sine)
-                                               : 1.0f;
-                const auto base = currentFreq * bendRatio * vibrato;
-                // One division per sample: every oscillator's increment is a multiple of the base's.
-                baseCycles[i] = base / osc2.sampleRate;
+                    exponents[i] = vibratoOctaves * wheel.at (pieceStart + i) * (float) vibratoSine.sine;
+                }
+                for (int i = 0; i < length; ++i)
+                    frequencies[i] *= std::exp2 (exponents[i]);
+            }
+            // One division per sample: every oscillator's increment is a multiple of the base's.
+            for (int i = 0; i < length; ++i)
+            {
+                baseCycles[i] = frequencies[i] / rate;
                 increments2[i] = coarseRatio * baseCycles[i];
             }
         }
         WavetableLanes::render (osc2, increments2, s2s, length, bank);
+
+        // Full FM swings oscillator 1 by plus or minus 0.8 octave.
+        if (fmOn)
+            for (int i = 0; i < length; ++i)
+                cycles[i] = baseCycles[i] * std::exp2 (s2s[i] * fmDepth * 0.8f);
+        else
+            std::copy (baseCycles, baseCycles + length, cycles);
 
         int numCoefficients = 0;
         for (int i = 0; i < length; ++i)
@@ -297,8 +318,6 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
             const auto m1 = lfoMovesMorph ? juce::jlimit (0.0f, 1.0f, (float) (morph1 + 0.5f * lfoToMorph * lfo)) : clampedMorph1;
             const auto s2 = s2s[i];
 
-            // Full FM swings oscillator 1 by plus or minus 0.8 octave.
-            cycles[i] = fmOn ? baseCycles[i] * std::exp2 (s2 * fmDepth * 0.8f) : baseCycles[i];
             morphs[i] = m1 * 3.0f;
             o2s[i] = s2 * o2Level * 0.5f;
 
@@ -307,8 +326,15 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
             {
                 const auto octaves = 5.0f * filterLevel * envAmount + 4.0f * (float) lfo * lfoToCut + velocityOctaves
                                      + pressureOctaves * pressed.at (pieceStart + i);
-                const auto fc = juce::jlimit (20.0f, 20000.0f, cutoff * std::exp2 (octaves));
-                state.filterL.setCoefficients (fc, damping);
+                // Coefficients worked out from the same inputs come out the same: a cutoff that holds
+                // still costs no power of two and no tangent.
+                const FilterInputs inputs { octaves, cutoff, damping };
+                if (! (inputs == state.filterInputs))
+                {
+                    state.filterInputs = inputs;
+                    const auto fc = juce::jlimit (20.0f, 20000.0f, cutoff * std::exp2 (octaves));
+                    state.filterL.setCoefficients (fc, damping);
+                }
                 coefficients[numCoefficients] = state.filterL;
                 coefficientsAt[numCoefficients++] = i;
             }

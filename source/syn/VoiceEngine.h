@@ -7,6 +7,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <limits>
+
 namespace lum::syn
 {
 // One note: glide, bend, LFO, two morphing wavetable oscillators with FM, a unison stack of up to
@@ -44,6 +46,19 @@ public:
     void render (const VoiceParams& params, float* left, float* right, int numSamples) noexcept;
 
 private:
+    // What the filter's coefficients were last worked out from.
+    struct FilterInputs
+    {
+        static constexpr float unset = std::numeric_limits<float>::quiet_NaN(); // equal to nothing
+
+        float octaves = unset, cutoff = unset, damping = unset;
+
+        bool operator== (const FilterInputs& other) const noexcept
+        {
+            return octaves == other.octaves && cutoff == other.cutoff && damping == other.damping;
+        }
+    };
+
     // Everything one note's sound carries from sample to sample: a stopped note's copy of it is the
     // tail, which fades out under a short ramp while the new note starts.
     struct NoteState
@@ -51,6 +66,7 @@ private:
         WavetableOsc osc1[maxUnison];
         WavetableOsc osc2;
         Svf filterL, filterR;
+        FilterInputs filterInputs;
         juce::ADSR ampEnv, filterEnv;
         float velocity = 1.0f;
         float velocityGain = 1.0f;
