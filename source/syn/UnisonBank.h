@@ -20,22 +20,39 @@ public:
     UnisonBank (const WavetableOsc* copies, int numCopies, const double* detuneRatio, float gain, const float* left,
                 const float* right) noexcept;
 
+    // The two frames of the bank a morph position cross-fades (each at the first level) and their
+    // weights: worked out once for as long as the position holds still.
+    struct Frames
+    {
+        const float* first;
+        const float* second;
+        __m128 keep, take;
+    };
+
+    static Frames framesAt (float morph, const WavetableSet& bank) noexcept
+    {
+        const auto f0 = (int) morph;
+        const auto w = morph - (float) f0;
+        return { bank.table (f0, 0), bank.table (std::min (f0, 2) + 1, 0), _mm_set1_ps (1.0f - w), _mm_set1_ps (w) };
+    }
+
     // The next sample of every copy at cycles (per sample) times its detune ratio, all at one morph
     // position; returns the left and right sums in lanes 0 and 1, added up copy by copy from the first.
     // copies is the number the bank was made with: known when compiled, the loops over them unroll.
     template <int copies>
-    [[gnu::always_inline]] __m128 next (double cycles, float morph, const WavetableSet& bank) noexcept;
+    [[gnu::always_inline]] __m128 next (double cycles, const Frames& frames) noexcept;
 
     // The same for a number of copies known only now, for callers outside a sample loop.
     __m128 next (double cycles, float morph, const WavetableSet& bank) noexcept
     {
+        const auto frames = framesAt (morph, bank);
         switch (numCopies)
         {
-            case 1: return next<1> (cycles, morph, bank);
-            case 2: return next<2> (cycles, morph, bank);
-            case 3: return next<3> (cycles, morph, bank);
-            case 4: return next<4> (cycles, morph, bank);
-            default: return next<5> (cycles, morph, bank);
+            case 1: return next<1> (cycles, frames);
+            case 2: return next<2> (cycles, frames);
+            case 3: return next<3> (cycles, frames);
+            case 4: return next<4> (cycles, frames);
+            default: return next<5> (cycles, frames);
         }
     }
 
@@ -56,7 +73,7 @@ private:
 };
 
 template <int copies>
-inline __m128 UnisonBank::next (double cycles, float morph, const WavetableSet& bank) noexcept
+inline __m128 UnisonBank::next (double cycles, const Frames& frames) noexcept
 {
     static_assert (copies >= 1 && copies <= maxCopies);
     constexpr int pairsUsed = (copies + 1) / 2;
@@ -89,22 +106,14 @@ inline __m128 UnisonBank::next (double cycles, float morph, const WavetableSet& 
         phase[p] = _mm_sub_pd (advanced, _mm_and_pd (wrapped, floor));
     }
 
-    const auto f0 = (int) morph;
-    const auto f1 = std::min (f0, 2) + 1;
-    const auto w = morph - (float) f0;
-    const auto* t0 = bank.table (f0, 0);
-    const auto* t1 = bank.table (f1, 0);
-    const auto keep = _mm_set1_ps (1.0f - w);
-    const auto take = _mm_set1_ps (w);
-
     auto sum = _mm_setzero_ps();
     for (int q = 0; 4 * q < copies; ++q)
     {
         const auto first = 2 * q;
         const auto second = q == 0 ? 1 : 2;
         const auto frac = _mm_movelh_ps (_mm_cvtpd_ps (fraction[first]), _mm_cvtpd_ps (fraction[second]));
-        const auto s = _mm_mul_ps (WavetableLanes::read (t0, t1, _mm_add_epi32 (levelOffset[first], index[first]),
-                                         _mm_add_epi32 (levelOffset[second], index[second]), frac, keep, take),
+        const auto s = _mm_mul_ps (WavetableLanes::read (frames.first, frames.second, _mm_add_epi32 (levelOffset[first], index[first]),
+                                         _mm_add_epi32 (levelOffset[second], index[second]), frac, frames.keep, frames.take),
                                    gain);
         const auto l = _mm_mul_ps (s, leftWeight[q]);
         const auto r = _mm_mul_ps (s, rightWeight[q]);

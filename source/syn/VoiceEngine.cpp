@@ -242,7 +242,8 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
     auto lfoPhase = state.lfoPhase;
     auto coeffCounter = state.coeffCounter;
     const auto velocityGain = state.velocityGain;
-    const auto clampedMorph1 = juce::jlimit (0.0f, 1.0f, morph1);
+    // Without the LFO on it, oscillator 1's morph holds still for the whole call.
+    const auto steadyFrames = UnisonBank::framesAt (juce::jlimit (0.0f, 1.0f, morph1) * 3.0f, bank);
 
     // Two passes over each piece: the modulation, oscillator 2 and the FM first, then the copies and
     // the filters. Neither pass waits on the other's long chains, so the processor overlaps samples.
@@ -303,64 +304,79 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
         else
             std::copy (baseCycles, baseCycles + length, cycles);
 
-        int numCoefficients = 0;
+        // The rest of the modulation, each part in a loop of its own that carries at most one value
+        // from sample to sample. The envelopes move every sample, though the filter's is read only at
+        // the coefficient updates.
+        float filterLevels[pieceLength];
+        for (int i = 0; i < length; ++i)
+            filterLevels[i] = state.filterEnv.getNextSample();
+        for (int i = 0; i < length; ++i)
+            gains[i] = state.ampEnv.getNextSample() * velocityGain;
+        if (isTail)
+            for (int i = 0; i < length; ++i)
+                gains[i] *= tailFade (tailSamplesLeft--, tailFadeSamples);
+        gain = gains[length - 1];
+
         for (int i = 0; i < length; ++i)
         {
             lfoPhase += lfoIncrement;
             if (lfoPhase >= 1.0)
                 lfoPhase -= 1.0;
-            if (lfoMovesMorph || lfoMovesCutoff)
-                lfoSine.advance();
-            const bool updateFilter = coeffCounter == 0;
-            const auto lfo = lfoMovesMorph || (lfoMovesCutoff && updateFilter) ? lfoSine.sine : 0.0;
-
-            const auto filterLevel = state.filterEnv.getNextSample();
-            const auto m1 = lfoMovesMorph ? juce::jlimit (0.0f, 1.0f, (float) (morph1 + 0.5f * lfoToMorph * lfo)) : clampedMorph1;
-            const auto s2 = s2s[i];
-
-            morphs[i] = m1 * 3.0f;
-            o2s[i] = s2 * o2Level * 0.5f;
-
-            // The tangent lives in the coefficients, so they follow the modulation every 16 samples.
-            if (updateFilter)
-            {
-                const auto octaves = 5.0f * filterLevel * envAmount + 4.0f * (float) lfo * lfoToCut + velocityOctaves
-                                     + pressureOctaves * pressed.at (pieceStart + i);
-                // Coefficients worked out from the same inputs come out the same: a cutoff that holds
-                // still costs no power of two and no tangent.
-                const FilterInputs inputs { octaves, cutoff, damping };
-                if (! (inputs == state.filterInputs))
-                {
-                    state.filterInputs = inputs;
-                    const auto fc = juce::jlimit (20.0f, 20000.0f, cutoff * std::exp2 (octaves));
-                    state.filterL.setCoefficients (fc, damping);
-                }
-                coefficients[numCoefficients] = state.filterL;
-                coefficientsAt[numCoefficients++] = i;
-            }
-            coeffCounter = (coeffCounter + 1) & (coefficientPeriod - 1);
-
-            gain = state.ampEnv.getNextSample() * velocityGain;
-            if (isTail)
-                gain *= tailFade (tailSamplesLeft--, tailFadeSamples);
-            gains[i] = gain;
         }
+        double lfos[pieceLength];
+        if (lfoMovesMorph || lfoMovesCutoff)
+        {
+            for (int i = 0; i < length; ++i)
+            {
+                lfoSine.advance();
+                lfos[i] = lfoSine.sine;
+            }
+        }
+        else
+        {
+            std::fill (lfos, lfos + length, 0.0);
+        }
+        if (lfoMovesMorph)
+            for (int i = 0; i < length; ++i)
+                morphs[i] = juce::jlimit (0.0f, 1.0f, (float) (morph1 + 0.5f * lfoToMorph * lfos[i])) * 3.0f;
 
-        auto* pieceLeft = left + pieceStart;
-        auto* pieceRight = right != nullptr ? right + pieceStart : nullptr;
+        for (int i = 0; i < length; ++i)
+            o2s[i] = s2s[i] * o2Level * 0.5f;
+
+        // The tangent lives in the coefficients, so they follow the modulation every 16 samples.
+        int numCoefficients = 0;
+        for (int i = (coefficientPeriod - coeffCounter) & (coefficientPeriod - 1); i < length; i += coefficientPeriod)
+        {
+            const auto octaves = 5.0f * filterLevels[i] * envAmount + 4.0f * (float) lfos[i] * lfoToCut + velocityOctaves
+                                 + pressureOctaves * pressed.at (pieceStart + i);
+            // Coefficients worked out from the same inputs come out the same: a cutoff that holds
+            // still costs no power of two and no tangent.
+            const FilterInputs inputs { octaves, cutoff, damping };
+            if (! (inputs == state.filterInputs))
+            {
+                state.filterInputs = inputs;
+                const auto fc = juce::jlimit (20.0f, 20000.0f, cutoff * std::exp2 (octaves));
+                state.filterL.setCoefficients (fc, damping);
+            }
+            coefficients[numCoefficients] = state.filterL;
+            coefficientsAt[numCoefficients++] = i;
+        }
+        coeffCounter = (coeffCounter + length) & (coefficientPeriod - 1);
+
+        // The copies and the filters, the filtered pair of each sample kept for the gains after.
+        alignas (16) float filtered[2 * pieceLength];
         const auto copiesAndFilters = [&] (auto copies)
         {
+            constexpr int numCopies = decltype (copies)::value;
             for (int c = 0, i = 0; i < length; ++c)
             {
                 const auto end = c < numCoefficients ? coefficientsAt[c] : length;
                 for (; i < end; ++i)
                 {
-                    alignas (16) float out[4];
-                    const auto sums = unison.template next<decltype (copies)::value> (cycles[i], morphs[i], bank);
-                    _mm_store_ps (out, filters.processMode (_mm_add_ps (_mm_set1_ps (o2s[i]), sums), mode));
-                    pieceLeft[i] += out[0] * gains[i];
-                    if (pieceRight != nullptr)
-                        pieceRight[i] += out[1] * gains[i];
+                    const auto sums = lfoMovesMorph ? unison.template next<numCopies> (cycles[i], UnisonBank::framesAt (morphs[i], bank))
+                                                    : unison.template next<numCopies> (cycles[i], steadyFrames);
+                    _mm_storel_pi (reinterpret_cast<__m64*> (filtered + 2 * i),
+                                   filters.processMode (_mm_add_ps (_mm_set1_ps (o2s[i]), sums), mode));
                 }
                 if (c < numCoefficients)
                     filters.follow (coefficients[c]);
@@ -373,6 +389,16 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
             case 3: copiesAndFilters (std::integral_constant<int, 3>()); break;
             case 4: copiesAndFilters (std::integral_constant<int, 4>()); break;
             default: copiesAndFilters (std::integral_constant<int, 5>()); break;
+        }
+
+        auto* pieceLeft = left + pieceStart;
+        for (int i = 0; i < length; ++i)
+            pieceLeft[i] += filtered[2 * i] * gains[i];
+        if (right != nullptr)
+        {
+            auto* pieceRight = right + pieceStart;
+            for (int i = 0; i < length; ++i)
+                pieceRight[i] += filtered[2 * i + 1] * gains[i];
         }
     }
 
