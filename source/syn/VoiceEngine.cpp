@@ -41,6 +41,9 @@ float tailFade (int samplesLeft, int fadeSamples) noexcept
 
 constexpr double lfoRadians = 6.28318530718; // per cycle
 
+// A glide this close to its note (a millionth of a millionth, 2e-9 cents) has arrived.
+constexpr double glideArrival = 1.0e-12;
+
 // sin (start + n * step) for n = 1, 2, ... by turning a unit vector.
 struct SineRotation
 {
@@ -277,6 +280,10 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
                 currentFreq += (targetFreq - currentFreq) * glideCoeff;
                 frequencies[i] = currentFreq * bendRatio;
             }
+            // A slow glide's last steps round away to nothing a few hundred units in the last place
+            // short of the note: it has arrived, and the pieces after take the settled path.
+            if (std::abs (targetFreq - currentFreq) <= targetFreq * glideArrival)
+                currentFreq = targetFreq;
             if (vibratoOn)
             {
                 float exponents[pieceLength];

@@ -75,15 +75,20 @@ struct WavetableLanes
     // the other, exactly as WavetableOsc::next advances them, then the reads four samples at a time.
     static void render (WavetableOsc& osc, const double* increments, float* out, int length, const WavetableSet& bank) noexcept
     {
-        alignas (16) double phases[maxRun] {}, steps[maxRun] {};
+        alignas (16) double phases[maxRun], steps[maxRun];
+        auto phase = osc.phase;
         for (int i = 0; i < length; ++i)
         {
-            phases[i] = osc.phase;
+            phases[i] = phase;
             steps[i] = increments[i];
-            osc.phase += increments[i];
-            if (osc.phase >= 1.0)
-                osc.phase -= std::floor (osc.phase);
+            phase += increments[i];
+            if (phase >= 1.0)
+                phase -= std::floor (phase);
         }
+        osc.phase = phase;
+        // A last group of fewer than four reads its spare lanes from the start of a table.
+        for (int i = length; i % 4 != 0; ++i)
+            phases[i] = steps[i] = 0.0;
 
         const auto frame = (int) osc.morph;
         const auto* t0 = bank.table (frame, 0);
