@@ -249,7 +249,7 @@ int main (int argc, char** argv)
             load = 0.0;
         std::fclose (file);
     }
-    std::printf ("48 kHz, %d-sample stereo blocks; cpu: median of %d runs of %d blocks; load average %.2f\n", blockSize,
+    std::printf ("48 kHz, %d-sample stereo blocks; cpu: median of %d rounds of %d blocks; load average %.2f\n", blockSize,
                  repetitions, measuredBlocks, load);
 
     const std::string only = argc > 1 ? argv[1] : "";
@@ -257,21 +257,28 @@ int main (int argc, char** argv)
         reportFresh (std::filesystem::read_symlink ("/proc/self/exe").c_str());
 
     juce::ScopedJuceInitialiser_GUI juce;
+    std::vector<Case> cases;
     for (const auto& c : steadyCases())
-    {
-        if (c.name.find (only) == std::string::npos)
-            continue;
+        if (c.name.find (only) != std::string::npos)
+            cases.push_back (c);
 
-        std::vector<double> cpu, worst;
-        for (int run = 0; run < repetitions; ++run)
+    // The cases take turns, round after round: a slow spell of the machine then spreads over all of
+    // them instead of landing on the few measured during it.
+    std::vector<std::vector<double>> cpu (cases.size()), worst (cases.size());
+    for (int round = 0; round < repetitions; ++round)
+    {
+        for (size_t i = 0; i < cases.size(); ++i)
         {
-            const auto figures = measure (c);
-            cpu.push_back (figures.cpu);
-            worst.push_back (figures.worst);
+            const auto figures = measure (cases[i]);
+            cpu[i].push_back (figures.cpu);
+            worst[i].push_back (figures.worst);
         }
-        // Another process taking the core shows up as a lone slow block in one run: the least disturbed
-        // run's worst block is the instrument's own.
-        printLine (c.name, median (cpu), *std::min_element (worst.begin(), worst.end()), *std::max_element (worst.begin(), worst.end()));
     }
+
+    // Another process taking the core shows up as a lone slow block in one run: the least disturbed
+    // run's worst block is the instrument's own.
+    for (size_t i = 0; i < cases.size(); ++i)
+        printLine (cases[i].name, median (cpu[i]), *std::min_element (worst[i].begin(), worst[i].end()),
+                   *std::max_element (worst[i].begin(), worst[i].end()));
     return 0;
 }
