@@ -245,8 +245,6 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
     auto lfoPhase = state.lfoPhase;
     auto coeffCounter = state.coeffCounter;
     const auto velocityGain = state.velocityGain;
-    // Without the LFO on it, oscillator 1's morph holds still for the whole call.
-    const auto steadyFrames = UnisonBank::framesAt (juce::jlimit (0.0f, 1.0f, morph1) * 3.0f, bank);
 
     // Two passes over each piece: the modulation, oscillator 2 and the FM first, then the copies and
     // the filters. Neither pass waits on the other's long chains, so the processor overlaps samples.
@@ -254,7 +252,10 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
     constexpr int coefficientPeriod = 16;
     double baseCycles[pieceLength], cycles[pieceLength];
     float s2s[pieceLength];
-    float morphs[pieceLength], o2s[pieceLength], gains[pieceLength];
+    float o2s[pieceLength], gains[pieceLength];
+    UnisonBank::Frames frames[pieceLength];
+    frames[0] = UnisonBank::framesAt (juce::jlimit (0.0f, 1.0f, morph1) * 3.0f, bank);
+    const auto frameStep = lfoMovesMorph ? 1 : 0;
     Svf coefficients[pieceLength / coefficientPeriod];
     int coefficientsAt[pieceLength / coefficientPeriod];
 
@@ -343,9 +344,11 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
         {
             std::fill (lfos, lfos + length, 0.0);
         }
+        // Oscillator 1's frames: with the LFO on its morph, a pair for every sample; without, the one
+        // pair of the call for all of them.
         if (lfoMovesMorph)
             for (int i = 0; i < length; ++i)
-                morphs[i] = juce::jlimit (0.0f, 1.0f, (float) (morph1 + 0.5f * lfoToMorph * lfos[i])) * 3.0f;
+                frames[i] = UnisonBank::framesAt (juce::jlimit (0.0f, 1.0f, (float) (morph1 + 0.5f * lfoToMorph * lfos[i])) * 3.0f, bank);
 
         for (int i = 0; i < length; ++i)
             o2s[i] = s2s[i] * o2Level * 0.5f;
@@ -380,8 +383,7 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
                 const auto end = c < numCoefficients ? coefficientsAt[c] : length;
                 for (; i < end; ++i)
                 {
-                    const auto sums = lfoMovesMorph ? unison.template next<numCopies> (cycles[i], UnisonBank::framesAt (morphs[i], bank))
-                                                    : unison.template next<numCopies> (cycles[i], steadyFrames);
+                    const auto sums = unison.template next<numCopies> (cycles[i], frames[i * frameStep]);
                     _mm_storel_pi (reinterpret_cast<__m64*> (filtered + 2 * i),
                                    filters.processMode (_mm_add_ps (_mm_set1_ps (o2s[i]), sums), mode));
                 }
