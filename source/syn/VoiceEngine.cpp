@@ -315,11 +315,18 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
         // The rest of the modulation, each part in a loop of its own that carries at most one value
         // from sample to sample. The envelopes move every sample, though the filter's is read only at
         // the coefficient updates.
+        // Both in one loop, each as a copy of its own that the stores to the arrays cannot touch: their
+        // steps then wait on no memory and overlap each other.
         float filterLevels[pieceLength];
+        auto filterEnv = state.filterEnv;
+        auto ampEnv = state.ampEnv;
         for (int i = 0; i < length; ++i)
-            filterLevels[i] = state.filterEnv.getNextSample();
-        for (int i = 0; i < length; ++i)
-            gains[i] = state.ampEnv.getNextSample() * velocityGain;
+        {
+            filterLevels[i] = filterEnv.getNextSample();
+            gains[i] = ampEnv.getNextSample() * velocityGain;
+        }
+        state.filterEnv = filterEnv;
+        state.ampEnv = ampEnv;
         if (isTail)
             for (int i = 0; i < length; ++i)
                 gains[i] *= tailFade (tailSamplesLeft--, tailFadeSamples);
