@@ -246,8 +246,8 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
     auto coeffCounter = state.coeffCounter;
     const auto velocityGain = state.velocityGain;
 
-    // Two passes over each piece: the modulation, oscillator 2 and the FM first, then the copies and
-    // the filters. Neither pass waits on the other's long chains, so the processor overlaps samples.
+    // Each piece in passes: the pitch, oscillator 2 and the FM, the rest of the modulation, then the
+    // copies and the filters, then the gains. Each loop does one kind of work over the whole piece.
     constexpr int pieceLength = WavetableLanes::maxRun;
     constexpr int coefficientPeriod = 16;
     double baseCycles[pieceLength], cycles[pieceLength];
@@ -314,9 +314,8 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
 
         // The rest of the modulation, each part in a loop of its own that carries at most one value
         // from sample to sample. The envelopes move every sample, though the filter's is read only at
-        // the coefficient updates.
-        // Both in one loop, each as a copy of its own that the stores to the arrays cannot touch: their
-        // steps then wait on no memory and overlap each other.
+        // the coefficient updates; they step together on copies that no store to the arrays can touch,
+        // so neither waits on memory and their steps overlap.
         float filterLevels[pieceLength];
         auto filterEnv = state.filterEnv;
         auto ampEnv = state.ampEnv;
