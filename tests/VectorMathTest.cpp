@@ -3,10 +3,30 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <utility>
+#include <vector>
 
 namespace
 {
 using namespace lum::syn;
+
+uint32_t bitsOf (float x)
+{
+    uint32_t bits;
+    std::memcpy (&bits, &x, sizeof bits);
+    return bits;
+}
+
+float floatOf (uint32_t bits)
+{
+    float x;
+    std::memcpy (&x, &bits, sizeof x);
+    return x;
+}
 
 double libmLogCosh (double u)
 {
@@ -27,5 +47,52 @@ TEST (VectorMathTest, LogCoshStaysWithinAFewUlpsOfLibm)
     }
     EXPECT_LE (worst, 4.0) << "worst: " << worst << " ulps";
     EXPECT_EQ (VectorMath::logCosh (800.0), libmLogCosh (800.0)); // far past where cosh overflows
+}
+// The voice's pitch swings go through exp2 four at a time and must come out bit for bit as the
+// library's, on either path. Every 61st float of the fast paths' range by default (a spread of
+// exponents and mantissas); NIMBO_EVERY_FLOAT=1 tries all two billion of them.
+TEST (VectorMathTest, Exp2MatchesTheLibraryBitForBit)
+{
+    std::vector<std::pair<const char*, void (*) (float*, int) noexcept>> paths { { "SSE2", VectorMath::detail::exp2Sse2 } };
+    if (VectorMath::detail::hasAvx2())
+        paths.push_back ({ "AVX2", VectorMath::detail::exp2Avx2 });
+
+    const auto step = std::getenv ("NIMBO_EVERY_FLOAT") != nullptr ? 1u : 61u;
+    for (const auto& [name, path] : paths)
+    {
+        long differences = 0, tried = 0;
+        float values[4];
+        const auto check = [&] (const float* in)
+        {
+            std::copy (in, in + 4, values);
+            path (values, 4);
+            for (int lane = 0; lane < 4; ++lane, ++tried)
+                if (bitsOf (values[lane]) != bitsOf (std::exp2 (in[lane])) && ! (std::isnan (values[lane]) && std::isnan (in[lane]))
+                    && ++differences <= 5)
+                    ADD_FAILURE() << name << ": 2^" << in[lane] << " gave " << values[lane] << ", the library " << std::exp2 (in[lane]);
+        };
+
+        // Negative floats count down from -0 to -1 as their bits count up; positive ones up from 0 to 1.
+        float in[4];
+        int filled = 0;
+        for (auto [from, to] : { std::pair { 0x80000000u, bitsOf (-1.0f) }, { 0u, bitsOf (1.0f) } })
+            for (auto b = (uint64_t) from; b <= to; b += step)
+            {
+                in[filled++] = floatOf ((uint32_t) b);
+                if (filled == 4)
+                {
+                    check (in);
+                    filled = 0;
+                }
+            }
+
+        // Beyond the fast paths' range, the infinities and NaN go to the library.
+        const float edges[] { 1.0000001f, -1.5f, 100.0f, -200.0f, std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(), 0.0f };
+        check (edges);
+        check (edges + 4);
+
+        EXPECT_EQ (differences, 0) << name << ": of " << tried;
+    }
 }
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "SvfPair.h"
 #include "UnisonBank.h"
+#include "VectorMath.h"
 #include "WavetableLanes.h"
 
 #include <algorithm>
@@ -41,14 +42,20 @@ float tailFade (int samplesLeft, int fadeSamples) noexcept
 
 constexpr double lfoRadians = 6.28318530718; // per cycle
 
+// The vector maths works four values at a time.
+int roundedUp (int length) noexcept { return (length + 3) & ~3; }
+
 // A glide this close to its note (a millionth of a millionth, 2e-9 cents) has arrived.
 constexpr double glideArrival = 1.0e-12;
 
-// sin (start + n * step) for n = 1, 2, ... by turning a unit vector.
+// sin (start + n * step) for n = 1, 2, ... by turning a unit vector; made without a start, it stands
+// still at 0.
 struct SineRotation
 {
-    SineRotation (double start, double step)
-        : sine (std::sin (start)), cosine (std::cos (start)), stepSine (std::sin (step)), stepCosine (std::cos (step)) {}
+    SineRotation() = default;
+
+    SineRotation (double start, double turnSine, double turnCosine)
+        : sine (std::sin (start)), cosine (std::cos (start)), stepSine (turnSine), stepCosine (turnCosine) {}
 
     void advance() noexcept
     {
@@ -57,7 +64,7 @@ struct SineRotation
         sine = s;
     }
 
-    double sine, cosine, stepSine, stepCosine;
+    double sine = 0.0, cosine = 1.0, stepSine = 0.0, stepCosine = 1.0;
 };
 } // namespace
 
@@ -140,6 +147,8 @@ void VoiceEngine::prepare (double newSampleRate, int)
         state->filterEnv.setSampleRate (sampleRate);
     }
     tailFadeSamples = juce::jmax (1, juce::roundToInt (tailFadeSeconds * sampleRate));
+    const auto vibratoAngle = vibratoHz / sampleRate * lfoRadians;
+    vibratoStep = { std::sin (vibratoAngle), std::cos (vibratoAngle) };
     tailSamplesLeft = 0;
 }
 
@@ -181,7 +190,8 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
     const auto detuneCents = 40.0f * params.detune;
     const auto glide = params.glide;
     const auto glideMs = glide * glide * 400.0f;
-    const auto glideCoeff = glideMs < 0.1f ? 1.0 : 1.0 - std::exp (-1.0 / (glideMs * 0.001 * rate));
+    const auto glideCoeff = glideMs < 0.1f ? 1.0
+                                           : glideSteps (glideMs * 0.001 * rate, [] (double samples) { return 1.0 - std::exp (-1.0 / samples); });
     const auto lfoIncrement = params.lforate / rate;
     const auto mode = (int) params.fmode;
     const auto unisonGain = 1.0f / std::sqrt ((float) numUnison);
@@ -197,19 +207,19 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
     const auto spread = params.spread;
 
     // Nothing below changes within one render call: the synthesiser splits blocks at MIDI events.
-    const auto bendRatio = semitoneRatio (bendPosition * params.bendrange);
+    const auto bendRatio = bendRatios (bendPosition * params.bendrange, semitoneRatio);
     double detuneRatio[maxUnison];
     float leftWeight[maxUnison], rightWeight[maxUnison];
     for (int j = 0; j < numUnison; ++j)
     {
         const auto position = stacked ? 2.0f * (float) j / (float) (numUnison - 1) - 1.0f : 0.0f;
-        detuneRatio[j] = std::pow (2.0, detuneCents * position / 1200.0);
+        detuneRatio[j] = detuneRatios[j] (detuneCents * position / 1200.0, [] (double octaves) { return std::pow (2.0, octaves); });
         const auto pan = position * spread;
         leftWeight[j] = 0.5f - 0.5f * pan;
         rightWeight[j] = 0.5f + 0.5f * pan;
     }
 
-    const auto coarseRatio = semitoneRatio ((int) params.o2coarse);
+    const auto coarseRatio = coarseRatios ((int) params.o2coarse, semitoneRatio);
 
     // The controllers' ramps for this block, and what they and the velocity move: zero amounts add
     // exactly nothing, and the vibrato's pitch is worked out only while it sounds.
@@ -221,7 +231,8 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
     const auto vibratoOctaves = (float) (vibratoSemitones / 12.0) * params.mwvib;
     const bool vibratoOn = vibratoOctaves != 0.0f && (wheel.start != 0.0f || wheel.end != 0.0f);
     const auto vibratoIncrement = vibratoHz / rate;
-    SineRotation vibratoSine (state.vibratoPhase * lfoRadians, vibratoIncrement * lfoRadians);
+    auto vibratoSine = vibratoOn ? SineRotation (state.vibratoPhase * lfoRadians, vibratoStep.sine, vibratoStep.cosine)
+                                 : SineRotation();
     state.vibratoPhase = std::fmod (state.vibratoPhase + vibratoIncrement * numSamples, 1.0);
 
     // Modulation that is switched off costs nothing: a zero depth gives exactly the unmodulated value.
@@ -232,7 +243,11 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
 
     // The LFO's sine turns by the same angle every sample: a rotation, started exactly at each render
     // call, replaces a sine per sample and drifts by far less than a float's resolution in one block.
-    SineRotation lfoSine (state.lfoPhase * lfoRadians, lfoIncrement * lfoRadians);
+    const auto lfoOn = lfoMovesMorph || lfoMovesCutoff;
+    auto lfoSine = lfoOn ? SineRotation (state.lfoPhase * lfoRadians,
+                                         lfoStepSines (lfoIncrement * lfoRadians, [] (double step) { return std::sin (step); }),
+                                         lfoStepCosines (lfoIncrement * lfoRadians, [] (double step) { return std::cos (step); }))
+                         : SineRotation();
 
     // What changes from sample to sample lives in locals and registers for the call: the output
     // pointers could otherwise alias the note's members and force a reload of each every sample.
@@ -287,14 +302,15 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
                 currentFreq = targetFreq;
             if (vibratoOn)
             {
-                float exponents[pieceLength];
+                float swings[pieceLength] {};
                 for (int i = 0; i < length; ++i)
                 {
                     vibratoSine.advance();
-                    exponents[i] = vibratoOctaves * wheel.at (pieceStart + i) * (float) vibratoSine.sine;
+                    swings[i] = vibratoOctaves * wheel.at (pieceStart + i) * (float) vibratoSine.sine;
                 }
+                VectorMath::exp2 (swings, roundedUp (length));
                 for (int i = 0; i < length; ++i)
-                    frequencies[i] *= std::exp2 (exponents[i]);
+                    frequencies[i] *= swings[i];
             }
             // One division per sample: every oscillator's increment is a multiple of the base's.
             for (int i = 0; i < length; ++i)
@@ -307,8 +323,14 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
 
         // Full FM swings oscillator 1 by plus or minus 0.8 octave.
         if (fmOn)
+        {
+            float swings[pieceLength] {};
             for (int i = 0; i < length; ++i)
-                cycles[i] = baseCycles[i] * std::exp2 (s2s[i] * fmDepth * 0.8f);
+                swings[i] = s2s[i] * fmDepth * 0.8f;
+            VectorMath::exp2 (swings, roundedUp (length));
+            for (int i = 0; i < length; ++i)
+                cycles[i] = baseCycles[i] * swings[i];
+        }
         else
             std::copy (baseCycles, baseCycles + length, cycles);
 
@@ -338,7 +360,7 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
                 lfoPhase -= 1.0;
         }
         double lfos[pieceLength];
-        if (lfoMovesMorph || lfoMovesCutoff)
+        if (lfoOn)
         {
             for (int i = 0; i < length; ++i)
             {

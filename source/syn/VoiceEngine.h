@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ControlRamp.h"
+#include "Memo.h"
 #include "Svf.h"
 #include "VoiceParams.h"
 #include "WavetableOsc.h"
@@ -97,6 +98,14 @@ private:
                      bool isTail) noexcept;
 
     double sampleRate = 44100.0;
+
+    // What a render call works out with a library power or sine, kept while its input holds still.
+    Memo bendRatios, coarseRatios, glideSteps, detuneRatios[maxUnison], lfoStepSines, lfoStepCosines;
+    struct
+    {
+        double sine = 0.0, cosine = 1.0;
+    } vibratoStep; // the vibrato's turn per sample, fixed by the sample rate
+
     NoteState note, tail;
     int tailFadeSamples = 1;
     int tailSamplesLeft = 0;

@@ -1,0 +1,95 @@
+#include "VectorMath.h"
+
+#include <immintrin.h>
+
+namespace lum::syn::VectorMath
+{
+namespace detail
+{
+namespace
+{
+// Works out, lane by lane, the values the fast path left in doubt (the lanes set in doubt) from
+// their inputs.
+void redo (float* values, const float* inputs, int doubt) noexcept
+{
+    for (int lane = 0; lane < 4; ++lane)
+        if ((doubt >> lane & 1) != 0)
+            values[lane] = std::exp2 (inputs[lane]);
+}
+
+int beyondOne (__m128 x) noexcept
+{
+    return _mm_movemask_ps (_mm_cmpnle_ps (_mm_andnot_ps (_mm_set1_ps (-0.0f), x), _mm_set1_ps (1.0f))); // NaN too
+}
+} // namespace
+
+void exp2Sse2 (float* values, int count) noexcept
+{
+    for (int i = 0; i < count; i += 4)
+    {
+        alignas (16) float inputs[4];
+        const auto x = _mm_loadu_ps (values + i);
+        _mm_store_ps (inputs, x);
+        const auto low = exp2Near (_mm_cvtps_pd (x));
+        const auto high = exp2Near (_mm_cvtps_pd (_mm_movehl_ps (x, x)));
+        _mm_storeu_ps (values + i, _mm_movelh_ps (_mm_cvtpd_ps (low), _mm_cvtpd_ps (high)));
+
+        const auto doubtful = _mm_shuffle_ps (_mm_castsi128_ps (inDoubt (low)), _mm_castsi128_ps (inDoubt (high)),
+                                              _MM_SHUFFLE (2, 0, 2, 0));
+        if (const auto doubt = _mm_movemask_ps (doubtful) | beyondOne (x); doubt != 0)
+            redo (values + i, inputs, doubt);
+    }
+}
+
+// Terms n and n + 1 of exp2Near's series.
+[[gnu::target ("avx2,fma")]] inline __m256d termPair (__m256d r, int n) noexcept
+{
+    return _mm256_fmadd_pd (_mm256_set1_pd (exp2Term (n + 1)), r, _mm256_set1_pd (exp2Term (n)));
+}
+
+// The same steps as exp2Near and inDoubt, four lanes to a register.
+[[gnu::target ("avx2,fma")]] void exp2Avx2 (float* values, int count) noexcept
+{
+    const auto shifter = _mm256_set1_pd (6755399441055744.0);
+    for (int i = 0; i < count; i += 4)
+    {
+        alignas (16) float inputs[4];
+        const auto x = _mm_loadu_ps (values + i);
+        _mm_store_ps (inputs, x);
+        const auto xd = _mm256_cvtps_pd (x);
+        const auto shifted = _mm256_add_pd (xd, shifter);
+        const auto r = _mm256_sub_pd (xd, _mm256_sub_pd (shifted, shifter));
+        const auto octaves = _mm256_slli_epi64 (_mm256_castpd_si256 (shifted), 52);
+
+        const auto r2 = _mm256_mul_pd (r, r);
+        const auto r4 = _mm256_mul_pd (r2, r2);
+        const auto first = _mm256_fmadd_pd (termPair (r, 2), r2, termPair (r, 0));
+        const auto rest = _mm256_fmadd_pd (termPair (r, 8), r4, _mm256_fmadd_pd (termPair (r, 6), r2, termPair (r, 4)));
+        const auto series = _mm256_fmadd_pd (rest, r4, first);
+        const auto y = _mm256_add_epi64 (_mm256_castpd_si256 (series), octaves);
+        _mm_storeu_ps (values + i, _mm256_cvtpd_ps (_mm256_castsi256_pd (y)));
+
+        const auto dropped = _mm256_and_si256 (y, _mm256_set1_epi32 ((1 << 29) - 1));
+        const auto fromBand = _mm256_add_epi32 (dropped, _mm256_set1_epi32 ((1 << 21) - (1 << 28)));
+        const auto band = _mm256_cmpeq_epi32 (_mm256_srli_epi32 (fromBand, 22), _mm256_setzero_si256());
+        const auto inBand = _mm256_movemask_ps (_mm256_castsi256_ps (band));
+        // The low half of each lane's bits decides: mask bits 0, 2, 4 and 6.
+        const auto doubtful = (inBand & 1) | (inBand >> 1 & 2) | (inBand >> 2 & 4) | (inBand >> 3 & 8);
+        if (const auto doubt = doubtful | beyondOne (x); doubt != 0)
+            redo (values + i, inputs, doubt);
+    }
+}
+
+bool hasAvx2() noexcept
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
+}
+} // namespace detail
+
+void exp2 (float* values, int count) noexcept
+{
+    static const auto path = detail::hasAvx2() ? detail::exp2Avx2 : detail::exp2Sse2;
+    path (values, count);
+}
+} // namespace lum::syn::VectorMath
