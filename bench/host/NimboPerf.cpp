@@ -4,12 +4,12 @@
 // "--fresh" is the child run that measures a process whose wavetable bank has not been touched yet.
 
 #include "NimboProcessor.h"
+#include "ThreadClock.h"
 
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -28,13 +28,7 @@ constexpr int freshRuns = 5;
 
 const int chord[] = { 36, 43, 48, 55, 60, 64, 67, 72 };
 
-// CPU time of this thread: another build on the machine preempting us does not count against us.
-double threadSeconds()
-{
-    timespec t {};
-    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
-    return (double) t.tv_sec + (double) t.tv_nsec * 1e-9;
-}
+const auto clockCost = ThreadClock::readingCost();
 
 // A transport that plays at 120 BPM from the start, advancing by the blocks rendered.
 class RunningTransport : public juce::AudioPlayHead
@@ -70,9 +64,9 @@ struct Host
     // CPU seconds of one processBlock with whatever events are queued in midi.
     double block()
     {
-        const auto start = threadSeconds();
+        const auto start = ThreadClock::seconds();
         processor.processBlock (audio, midi);
-        const auto spent = threadSeconds() - start;
+        const auto spent = ThreadClock::since (start, clockCost);
         midi.clear();
         transport.samples += blockSize;
         return spent;
@@ -249,8 +243,9 @@ int main (int argc, char** argv)
             load = 0.0;
         std::fclose (file);
     }
-    std::printf ("48 kHz, %d-sample stereo blocks; cpu: median of %d rounds of %d blocks; load average %.2f\n", blockSize,
-                 repetitions, measuredBlocks, load);
+    std::printf ("48 kHz, %d-sample stereo blocks; cpu: median of %d rounds of %d blocks; load average %.2f; the clock's own "
+                 "%.2f us a block taken off\n",
+                 blockSize, repetitions, measuredBlocks, load, clockCost * 1e6);
 
     const std::string only = argc > 1 ? argv[1] : "";
     if (only.empty())

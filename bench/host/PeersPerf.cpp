@@ -5,6 +5,8 @@
 // scripts/perf.sh installs the two peers when they are missing; a plug-in that is not installed is
 // listed as missing and skipped.
 
+#include "ThreadClock.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>
 
@@ -31,6 +33,8 @@ constexpr int releaseBlocks = 940;   // five seconds between rounds for every ta
 constexpr int rounds = 5;
 
 const int chord[] = { 36, 43, 48, 55, 60, 64, 67, 72 };
+
+const auto clockCost = ThreadClock::readingCost();
 
 double clockSeconds (clockid_t clock)
 {
@@ -92,9 +96,9 @@ void play (Peer& peer)
     for (int i = 0; i < measuredBlocks; ++i)
     {
         peer.audio.clear();
-        const auto start = clockSeconds (CLOCK_THREAD_CPUTIME_ID);
+        const auto start = ThreadClock::seconds();
         plugin.processBlock (peer.audio, midi);
-        const auto spent = clockSeconds (CLOCK_THREAD_CPUTIME_ID) - start;
+        const auto spent = ThreadClock::since (start, clockCost);
         threadTotal += spent;
         worst = std::max (worst, spent / blockSeconds);
         squares += std::pow (peer.audio.getRMSLevel (0, 0, blockSize), 2.0);
@@ -154,8 +158,8 @@ int main()
         std::fclose (file);
     }
     std::fprintf (figures, "8 held notes, each plug-in's default sound; 48 kHz, %d-sample stereo blocks; median of %d rounds of %d "
-                 "blocks; load average %.2f\n",
-                 blockSize, rounds, measuredBlocks, loadAverage);
+                 "blocks; load average %.2f; the clock's own %.2f us a block taken off\n",
+                 blockSize, rounds, measuredBlocks, loadAverage, clockCost * 1e6);
 
     std::vector<Peer> peers;
     peers.emplace_back ("NIMBO (VST3)", std::make_unique<juce::VST3PluginFormat>(), NIMBO_VST3_BUNDLE);
