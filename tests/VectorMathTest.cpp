@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -35,19 +36,41 @@ double libmLogCosh (double u)
 }
 
 // The drive's slope is a difference of two of these, so the error is measured against the sum's
-// largest term, |u| + ln 2, where the libm form also rounds.
+// largest term, |u| + ln 2, where the libm form also rounds. Every path: the one value, and the
+// blocks of two and of four lanes.
 TEST (VectorMathTest, LogCoshStaysWithinAFewUlpsOfLibm)
 {
-    double worst = 0.0;
-    for (int n = -2'000'000; n <= 2'000'000; ++n)
+    using Path = void (*) (const double*, double*, int) noexcept;
+    std::vector<std::pair<const char*, Path>> paths { { "SSE2", VectorMath::detail::logCoshSse2 } };
+    if (VectorMath::detail::hasAvx2())
+        paths.push_back ({ "AVX2", VectorMath::detail::logCoshAvx2 });
+
+    constexpr int count = 4'000'000;
+    std::vector<double> in (count), out (count);
+    for (int n = 0; n < count; ++n)
+        in[(size_t) n] = (n - count / 2) * 2.0e-5 + 1.0e-7 * std::sin (n);
+    in.back() = 800.0; // far past where cosh overflows
+
+    const auto worstUlps = [&in] (const std::function<double (size_t)>& logCoshAt)
     {
-        const auto u = n * 2.0e-5 + 1.0e-7 * std::sin (n);
-        const auto ulp = std::nextafter (std::abs (u) + 0.7, 1.0e300) - (std::abs (u) + 0.7);
-        worst = std::max (worst, std::abs (VectorMath::logCosh (u) - libmLogCosh (u)) / ulp);
+        double worst = 0.0;
+        for (size_t n = 0; n < in.size(); ++n)
+        {
+            const auto ulp = std::nextafter (std::abs (in[n]) + 0.7, 1.0e300) - (std::abs (in[n]) + 0.7);
+            worst = std::max (worst, std::abs (logCoshAt (n) - libmLogCosh (in[n])) / ulp);
+        }
+        return worst;
+    };
+
+    EXPECT_LE (worstUlps ([&in] (size_t n) { return VectorMath::logCosh (in[n]); }), 4.0) << "one value";
+    for (const auto& [name, path] : paths)
+    {
+        path (in.data(), out.data(), count);
+        EXPECT_LE (worstUlps ([&out] (size_t n) { return out[n]; }), 4.0) << name;
+        EXPECT_EQ (out.back(), libmLogCosh (800.0)) << name;
     }
-    EXPECT_LE (worst, 4.0) << "worst: " << worst << " ulps";
-    EXPECT_EQ (VectorMath::logCosh (800.0), libmLogCosh (800.0)); // far past where cosh overflows
 }
+
 // The voice's pitch swings go through exp2 four at a time and must come out bit for bit as the
 // library's, on either path. Every 61st float of the fast paths' range by default (a spread of
 // exponents and mantissas); NIMBO_EVERY_FLOAT=1 tries all two billion of them.

@@ -2,6 +2,7 @@
 
 #include "VectorMath.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace lum::syn
@@ -99,7 +100,7 @@ void OutputStage::shape (Shaper& shaper, int slot, float* samples, int numSample
     // The ramp and the inputs first, then ln(cosh) two at a time, then the slopes: only the last pass
     // carries anything from sample to sample.
     constexpr int span = 64;
-    alignas (16) double driven[span], logCoshDriven[span];
+    double driven[span], logCoshDriven[span];
     float makeUps[span];
     auto amount = std::numeric_limits<float>::quiet_NaN();
     float makeUp = 1.0f;
@@ -118,10 +119,9 @@ void OutputStage::shape (Shaper& shaper, int slot, float* samples, int numSample
             makeUps[i] = makeUp;
             driven[i] = (double) piece[i] * k + (double) outputBias;
         }
-        if (length % 2 != 0)
-            driven[length] = driven[length - 1];
-        for (int i = 0; i < length; i += 2)
-            _mm_store_pd (logCoshDriven + i, VectorMath::logCosh (_mm_load_pd (driven + i)));
+        const auto lanes = (length + 3) & ~3;
+        std::fill (driven + length, driven + lanes, driven[length - 1]);
+        VectorMath::logCosh (driven, logCoshDriven, lanes);
 
         for (int i = 0; i < length; ++i)
         {

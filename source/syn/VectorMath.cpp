@@ -2,6 +2,13 @@
 
 #include <immintrin.h>
 
+// glibc's four-lane AVX2 forms of the library functions VectorMath.h names.
+extern "C"
+{
+    [[gnu::target ("avx2")]] __m256d _ZGVdN4v_exp (__m256d) noexcept;
+    [[gnu::target ("avx2")]] __m256d _ZGVdN4v_log1p (__m256d) noexcept;
+}
+
 namespace lum::syn::VectorMath
 {
 namespace detail
@@ -80,6 +87,23 @@ void exp2Sse2 (float* values, int count) noexcept
     }
 }
 
+void logCoshSse2 (const double* in, double* out, int count) noexcept
+{
+    for (int i = 0; i < count; i += 2)
+        _mm_storeu_pd (out + i, logCosh (_mm_loadu_pd (in + i)));
+}
+
+// The same arithmetic as the two-lane logCosh.
+[[gnu::target ("avx2")]] void logCoshAvx2 (const double* in, double* out, int count) noexcept
+{
+    for (int i = 0; i < count; i += 4)
+    {
+        const auto a = _mm256_andnot_pd (_mm256_set1_pd (-0.0), _mm256_loadu_pd (in + i));
+        const auto tail = _ZGVdN4v_log1p (_ZGVdN4v_exp (_mm256_mul_pd (_mm256_set1_pd (-2.0), a)));
+        _mm256_storeu_pd (out + i, _mm256_sub_pd (_mm256_add_pd (a, tail), _mm256_set1_pd (ln2)));
+    }
+}
+
 bool hasAvx2() noexcept
 {
     __builtin_cpu_init();
@@ -91,5 +115,11 @@ void exp2 (float* values, int count) noexcept
 {
     static const auto path = detail::hasAvx2() ? detail::exp2Avx2 : detail::exp2Sse2;
     path (values, count);
+}
+
+void logCosh (const double* in, double* out, int count) noexcept
+{
+    static const auto path = detail::hasAvx2() ? detail::logCoshAvx2 : detail::logCoshSse2;
+    path (in, out, count);
 }
 } // namespace lum::syn::VectorMath

@@ -13,19 +13,19 @@ extern "C"
 
 namespace lum::syn::VectorMath
 {
+constexpr double ln2 = 0.69314718055994530942;
+
 // ln(cosh(u)) of two values, in a form that cannot overflow (cosh itself is infinite beyond |u| of
 // about 710), the arithmetic around the library calls in the scalar order.
 inline __m128d logCosh (__m128d u) noexcept
 {
     const auto a = _mm_andnot_pd (_mm_set1_pd (-0.0), u);
     const auto tail = _ZGVbN2v_log1p (_ZGVbN2v_exp (_mm_mul_pd (_mm_set1_pd (-2.0), a)));
-    return _mm_sub_pd (_mm_add_pd (a, tail), _mm_set1_pd (0.69314718055994530942));
+    return _mm_sub_pd (_mm_add_pd (a, tail), _mm_set1_pd (ln2));
 }
 
 namespace detail
 {
-constexpr double ln2 = 0.69314718055994530942;
-
 // (ln 2)^n / n!, the nth term of the series of 2^r about 0, worked out when compiled.
 constexpr double exp2Term (int n)
 {
@@ -73,11 +73,17 @@ inline __m128i inDoubt (__m128d y) noexcept
 // AVX2 and FMA take a path of their own, chosen when the program starts.
 void exp2 (float* values, int count) noexcept;
 
+// ln(cosh(u)) of count values (count a multiple of four) from in to out: processors with AVX2 take
+// the library's four-lane functions, chosen when the program starts.
+void logCosh (const double* in, double* out, int count) noexcept;
+
 namespace detail
 {
-// The two paths, each callable on its own for the tests; exp2Avx2 only where hasAvx2 holds.
+// The two paths of each, callable on their own for the tests; the AVX2 ones only where hasAvx2 holds.
 void exp2Sse2 (float* values, int count) noexcept;
 void exp2Avx2 (float* values, int count) noexcept;
+void logCoshSse2 (const double* in, double* out, int count) noexcept;
+void logCoshAvx2 (const double* in, double* out, int count) noexcept;
 bool hasAvx2() noexcept;
 } // namespace detail
 
