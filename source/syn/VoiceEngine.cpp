@@ -288,13 +288,16 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
         }
         else
         {
-            // The glide's steps, the vibrato's powers of two and the divisions each in a loop of its own:
-            // a library call in the middle of the glide's loop would spill everything around it.
+            // The glide's steps and the vibrato's sine in one loop, where their chains overlap; the
+            // vibrato's powers of two and the divisions each in a loop of their own.
             double frequencies[pieceLength];
+            float swings[pieceLength] {};
             for (int i = 0; i < length; ++i)
             {
                 currentFreq += (targetFreq - currentFreq) * glideCoeff;
                 frequencies[i] = currentFreq * bendRatio;
+                vibratoSine.advance();
+                swings[i] = vibratoOctaves * wheel.at (pieceStart + i) * (float) vibratoSine.sine;
             }
             // A slow glide's last steps round away to nothing a few hundred units in the last place
             // short of the note: it has arrived, and the pieces after take the settled path.
@@ -302,12 +305,6 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
                 currentFreq = targetFreq;
             if (vibratoOn)
             {
-                float swings[pieceLength] {};
-                for (int i = 0; i < length; ++i)
-                {
-                    vibratoSine.advance();
-                    swings[i] = vibratoOctaves * wheel.at (pieceStart + i) * (float) vibratoSine.sine;
-                }
                 VectorMath::exp2 (swings, roundedUp (length));
                 for (int i = 0; i < length; ++i)
                     frequencies[i] *= swings[i];
@@ -334,17 +331,24 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
         else
             std::copy (baseCycles, baseCycles + length, cycles);
 
-        // The rest of the modulation, each part in a loop of its own that carries at most one value
-        // from sample to sample. The envelopes move every sample, though the filter's is read only at
-        // the coefficient updates; they step together on copies that no store to the arrays can touch,
-        // so neither waits on memory and their steps overlap.
+        // The rest of the modulation. The envelopes, the LFO's phase and its sine each carry one value
+        // from sample to sample: they step together, on copies that no store to the arrays can touch,
+        // so that none waits on memory and their chains overlap. The envelopes move every sample,
+        // though the filter's is read only at the coefficient updates; an LFO that is off stands still
+        // at exactly 0.
         float filterLevels[pieceLength];
+        double lfos[pieceLength];
         auto filterEnv = state.filterEnv;
         auto ampEnv = state.ampEnv;
         for (int i = 0; i < length; ++i)
         {
             filterLevels[i] = filterEnv.getNextSample();
             gains[i] = ampEnv.getNextSample() * velocityGain;
+            lfoPhase += lfoIncrement;
+            if (lfoPhase >= 1.0)
+                lfoPhase -= 1.0;
+            lfoSine.advance();
+            lfos[i] = lfoSine.sine;
         }
         state.filterEnv = filterEnv;
         state.ampEnv = ampEnv;
@@ -353,25 +357,6 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
                 gains[i] *= tailFade (tailSamplesLeft--, tailFadeSamples);
         gain = gains[length - 1];
 
-        for (int i = 0; i < length; ++i)
-        {
-            lfoPhase += lfoIncrement;
-            if (lfoPhase >= 1.0)
-                lfoPhase -= 1.0;
-        }
-        double lfos[pieceLength];
-        if (lfoOn)
-        {
-            for (int i = 0; i < length; ++i)
-            {
-                lfoSine.advance();
-                lfos[i] = lfoSine.sine;
-            }
-        }
-        else
-        {
-            std::fill (lfos, lfos + length, 0.0);
-        }
         // Oscillator 1's frames: with the LFO on its morph, a pair for every sample; without, the one
         // pair of the call for all of them.
         if (lfoMovesMorph)
