@@ -271,8 +271,9 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
     UnisonBank::Frames frames[pieceLength];
     frames[0] = UnisonBank::framesAt (juce::jlimit (0.0f, 1.0f, morph1) * 3.0f, bank);
     const auto frameStep = lfoMovesMorph ? 1 : 0;
-    Svf coefficients[pieceLength / coefficientPeriod];
-    int coefficientsAt[pieceLength / coefficientPeriod];
+    constexpr int maxCoefficients = pieceLength / coefficientPeriod;
+    Svf coefficients[maxCoefficients];
+    int coefficientsAt[maxCoefficients];
 
     auto gain = 0.0f;
     for (int pieceStart = 0; pieceStart < numSamples; pieceStart += pieceLength)
@@ -366,23 +367,37 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
         for (int i = 0; i < length; ++i)
             o2s[i] = s2s[i] * o2Level * 0.5f;
 
-        // The tangent lives in the coefficients, so they follow the modulation every 16 samples.
+        // The tangent lives in the coefficients, so they follow the modulation every 16 samples. The
+        // same inputs give the same coefficients: a cutoff that holds still costs no power of two and
+        // no tangent, and one that moves has all of the piece's worked out together.
         int numCoefficients = 0;
+        float octaves[maxCoefficients] {};
+        auto moved = false;
         for (int i = (coefficientPeriod - coeffCounter) & (coefficientPeriod - 1); i < length; i += coefficientPeriod)
         {
-            const auto octaves = 5.0f * filterLevels[i] * envAmount + 4.0f * (float) lfos[i] * lfoToCut + velocityOctaves
-                                 + pressureOctaves * pressed.at (pieceStart + i);
-            // Coefficients worked out from the same inputs come out the same: a cutoff that holds
-            // still costs no power of two and no tangent.
-            const FilterInputs inputs { octaves, cutoff, damping };
-            if (! (inputs == state.filterInputs))
-            {
-                state.filterInputs = inputs;
-                const auto fc = juce::jlimit (20.0f, 20000.0f, cutoff * std::exp2 (octaves));
-                state.filterL.setCoefficients (fc, damping);
-            }
-            coefficients[numCoefficients] = state.filterL;
+            const auto shift = 5.0f * filterLevels[i] * envAmount + 4.0f * (float) lfos[i] * lfoToCut + velocityOctaves
+                               + pressureOctaves * pressed.at (pieceStart + i);
+            moved = moved || ! (FilterInputs { shift, cutoff, damping } == state.filterInputs);
+            octaves[numCoefficients] = shift;
             coefficientsAt[numCoefficients++] = i;
+        }
+        if (moved)
+        {
+            state.filterInputs = { octaves[numCoefficients - 1], cutoff, damping };
+            float cutoffs[maxCoefficients];
+            std::copy (octaves, octaves + maxCoefficients, cutoffs);
+            VectorMath::exp2 (cutoffs, maxCoefficients);
+            for (int c = 0; c < numCoefficients; ++c)
+            {
+                cutoffs[c] = juce::jlimit (20.0f, 20000.0f, cutoff * cutoffs[c]);
+                coefficients[c] = state.filterL;
+            }
+            Svf::setCoefficients (coefficients, cutoffs, numCoefficients, damping);
+            state.filterL.copyCoefficients (coefficients[numCoefficients - 1]);
+        }
+        else
+        {
+            std::fill (coefficients, coefficients + numCoefficients, state.filterL);
         }
         coeffCounter = (coeffCounter + length) & (coefficientPeriod - 1);
 
