@@ -335,22 +335,30 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
         // The rest of the modulation. The envelopes, the LFO's phase and its sine each carry one value
         // from sample to sample: they step together, on copies that no store to the arrays can touch,
         // so that none waits on memory and their chains overlap. The envelopes move every sample,
-        // though the filter's is read only at the coefficient updates; an LFO that is off stands still
-        // at exactly 0.
+        // though the filter's is read only at the coefficient updates. The sine's turn is the longest
+        // chain: an LFO that moves nothing skips it and reads 0.
         float filterLevels[pieceLength];
         double lfos[pieceLength];
         auto filterEnv = state.filterEnv;
         auto ampEnv = state.ampEnv;
-        for (int i = 0; i < length; ++i)
+        const auto modulate = [&] (auto lfoMoves)
         {
-            filterLevels[i] = filterEnv.getNextSample();
-            gains[i] = ampEnv.getNextSample() * velocityGain;
-            lfoPhase += lfoIncrement;
-            if (lfoPhase >= 1.0)
-                lfoPhase -= 1.0;
-            lfoSine.advance();
-            lfos[i] = lfoSine.sine;
-        }
+            for (int i = 0; i < length; ++i)
+            {
+                filterLevels[i] = filterEnv.getNextSample();
+                gains[i] = ampEnv.getNextSample() * velocityGain;
+                lfoPhase += lfoIncrement;
+                if (lfoPhase >= 1.0)
+                    lfoPhase -= 1.0;
+                if constexpr (decltype (lfoMoves)::value)
+                    lfoSine.advance();
+                lfos[i] = lfoSine.sine;
+            }
+        };
+        if (lfoOn)
+            modulate (std::true_type());
+        else
+            modulate (std::false_type());
         state.filterEnv = filterEnv;
         state.ampEnv = ampEnv;
         if (isTail)
