@@ -81,16 +81,18 @@ TEST (UnisonBank, EveryCopyReadsExactlyWhatItsOscillatorReads)
     }
 }
 
-// Oscillator 2 a run at a time, read four samples to a register: the same phases and reads as one
-// sample after the other, at increments across every level and onto each edge, in runs of any length.
+// Oscillator 2 a run at a time, its phases stepped one by one and read four samples to a register:
+// the same phases and reads as one sample after the other, at increments across every level and onto
+// each edge, in runs of any length.
 TEST (WavetableLanes, ARunReadsWhatTheOscillatorReadsOneByOne)
 {
     const auto& bank = WavetableSet::instance();
     for (const auto morph : { 0.0f, 0.4f, 1.0f, 2.5f, 3.0f })
     {
-        WavetableOsc plain, lanes;
-        plain.phase = lanes.phase = 0.9993;
-        plain.morph = lanes.morph = morph;
+        WavetableOsc plain;
+        plain.phase = 0.9993;
+        plain.morph = morph;
+        auto phase = plain.phase;
 
         int mismatches = 0, n = 0;
         for (const auto length : { 64, 61, 1, 3, 64, 30 })
@@ -99,14 +101,20 @@ TEST (WavetableLanes, ARunReadsWhatTheOscillatorReadsOneByOne)
             float got[WavetableLanes::maxRun];
             for (int i = 0; i < length; ++i, ++n)
                 increments[i] = n % 5 == 0 ? std::ldexp (1.0, -9 + n % 9) : std::exp2 (-12.0 + 11.0 * n / 223.0);
-            WavetableLanes::render (lanes, increments, got, length, bank);
+            double phases[WavetableLanes::maxRun];
+            for (int i = 0; i < length; ++i)
+            {
+                phases[i] = phase;
+                phase = WavetableOsc::advanced (phase, increments[i]);
+            }
+            WavetableLanes::readRun (phases, increments, morph, got, length, bank);
 
             for (int i = 0; i < length; ++i)
             {
                 plain.increment = increments[i];
                 mismatches += sameBits (got[i], plain.next (bank)) ? 0 : 1;
             }
-            EXPECT_EQ (lanes.phase, plain.phase) << "morph " << morph;
+            EXPECT_EQ (phase, plain.phase) << "morph " << morph;
         }
         EXPECT_EQ (mismatches, 0) << "morph " << morph;
     }

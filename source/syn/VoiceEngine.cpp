@@ -253,16 +253,16 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
     // pointers could otherwise alias the note's members and force a reload of each every sample.
     UnisonBank unison (state.osc1, numUnison, detuneRatio, unisonGain, leftWeight, rightWeight);
     SvfPair filters (state.filterL, state.filterR);
-    auto osc2 = state.osc2;
-    osc2.morph = morph2Pos;
+    auto phase2 = state.osc2.phase;
     auto currentFreq = state.currentFreq;
     const auto targetFreq = state.targetFreq;
     auto lfoPhase = state.lfoPhase;
     auto coeffCounter = state.coeffCounter;
     const auto velocityGain = state.velocityGain;
 
-    // Each piece in passes: the pitch, oscillator 2 and the FM, the rest of the modulation, then the
-    // copies and the filters, then the gains. Each loop does one kind of work over the whole piece.
+    // Each piece in passes: the pitch; the modulation with oscillator 2's phases; oscillator 2's reads
+    // and the FM; the copies and the filters; then the gains. Each loop does one kind of work over the
+    // whole piece.
     constexpr int pieceLength = WavetableLanes::maxRun;
     constexpr int coefficientPeriod = 16;
     double baseCycles[pieceLength], cycles[pieceLength];
@@ -283,7 +283,7 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
         if (currentFreq == targetFreq && ! vibratoOn)
         {
             // A glide that has arrived, without vibrato: one pitch for the whole piece.
-            const auto settled = currentFreq * bendRatio / osc2.sampleRate;
+            const auto settled = currentFreq * bendRatio / rate;
             std::fill (baseCycles, baseCycles + length, settled);
             std::fill (increments2, increments2 + length, coarseRatio * settled);
         }
@@ -317,20 +317,6 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
                 increments2[i] = coarseRatio * baseCycles[i];
             }
         }
-        WavetableLanes::render (osc2, increments2, s2s, length, bank);
-
-        // Full FM swings oscillator 1 by plus or minus 0.8 octave.
-        if (fmOn)
-        {
-            float swings[pieceLength] {};
-            for (int i = 0; i < length; ++i)
-                swings[i] = s2s[i] * fmDepth * 0.8f;
-            VectorMath::exp2 (swings, roundedUp (length));
-            for (int i = 0; i < length; ++i)
-                cycles[i] = baseCycles[i] * swings[i];
-        }
-        else
-            std::copy (baseCycles, baseCycles + length, cycles);
 
         // The rest of the modulation. The envelopes, the LFO's phase and its sine each carry one value
         // from sample to sample: they step together, on copies that no store to the arrays can touch,
@@ -341,10 +327,13 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
         double lfos[pieceLength];
         auto filterEnv = state.filterEnv;
         auto ampEnv = state.ampEnv;
+        double phases2[pieceLength];
         const auto modulate = [&] (auto lfoMoves)
         {
             for (int i = 0; i < length; ++i)
             {
+                phases2[i] = phase2;
+                phase2 = WavetableOsc::advanced (phase2, increments2[i]);
                 filterLevels[i] = filterEnv.getNextSample();
                 gains[i] = ampEnv.getNextSample() * velocityGain;
                 lfoPhase += lfoIncrement;
@@ -365,6 +354,21 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
             for (int i = 0; i < length; ++i)
                 gains[i] *= tailFade (tailSamplesLeft--, tailFadeSamples);
         gain = gains[length - 1];
+
+        WavetableLanes::readRun (phases2, increments2, morph2Pos, s2s, length, bank);
+
+        // Full FM swings oscillator 1 by plus or minus 0.8 octave.
+        if (fmOn)
+        {
+            float swings[pieceLength] {};
+            for (int i = 0; i < length; ++i)
+                swings[i] = s2s[i] * fmDepth * 0.8f;
+            VectorMath::exp2 (swings, roundedUp (length));
+            for (int i = 0; i < length; ++i)
+                cycles[i] = baseCycles[i] * swings[i];
+        }
+        else
+            std::copy (baseCycles, baseCycles + length, cycles);
 
         // Oscillator 1's frames: with the LFO on its morph, a pair for every sample; without, the one
         // pair of the call for all of them.
@@ -450,7 +454,7 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
     unison.store (state.osc1);
     filters.store (state.filterL, right != nullptr ? &state.filterR : nullptr);
     state.filterR.copyCoefficients (state.filterL);
-    state.osc2 = osc2;
+    state.osc2.phase = phase2;
     state.currentFreq = currentFreq;
     state.lfoPhase = lfoPhase;
     state.coeffCounter = coeffCounter;

@@ -71,38 +71,37 @@ struct WavetableLanes
 
     static constexpr int maxRun = 64;
 
-    // length (at most maxRun) samples of one oscillator at the given increments: the phases one after
-    // the other, exactly as WavetableOsc::next advances them, then the reads four samples at a time.
-    static void render (WavetableOsc& osc, const double* increments, float* out, int length, const WavetableSet& bank) noexcept
+    // length samples (at most maxRun) of an oscillator at one morph position, from the phases and
+    // increments of each sample (the phases stepped with WavetableOsc::advanced), four at a time.
+    static void readRun (const double* phases, const double* increments, float morph, float* out, int length,
+                         const WavetableSet& bank) noexcept
     {
-        alignas (16) double phases[maxRun], steps[maxRun];
-        auto phase = osc.phase;
-        for (int i = 0; i < length; ++i)
-        {
-            phases[i] = phase;
-            steps[i] = increments[i];
-            phase += increments[i];
-            if (phase >= 1.0)
-                phase -= std::floor (phase);
-        }
-        osc.phase = phase;
-        // A last group of fewer than four reads its spare lanes from the start of a table.
-        for (int i = length; i % 4 != 0; ++i)
-            phases[i] = steps[i] = 0.0;
-
-        const auto frame = (int) osc.morph;
+        const auto frame = (int) morph;
         const auto* t0 = bank.table (frame, 0);
         const auto* t1 = bank.table (std::min (frame, 2) + 1, 0);
-        const auto w = osc.morph - (float) frame;
+        const auto w = morph - (float) frame;
         const auto keep = _mm_set1_ps (1.0f - w);
         const auto take = _mm_set1_ps (w);
-        for (int i = 0; i < length; i += 4)
+        const auto readFourAt = [&] (const double* groupPhases, const double* groupSteps)
         {
-            const __m128d phasePairs[] { _mm_load_pd (phases + i), _mm_load_pd (phases + i + 2) };
-            const __m128d stepPairs[] { _mm_load_pd (steps + i), _mm_load_pd (steps + i + 2) };
-            alignas (16) float four[4];
-            _mm_store_ps (four, readFour (t0, t1, phasePairs, stepPairs, keep, take));
-            std::copy (four, four + std::min (4, length - i), out + i);
+            const __m128d phasePairs[] { _mm_loadu_pd (groupPhases), _mm_loadu_pd (groupPhases + 2) };
+            const __m128d stepPairs[] { _mm_loadu_pd (groupSteps), _mm_loadu_pd (groupSteps + 2) };
+            return readFour (t0, t1, phasePairs, stepPairs, keep, take);
+        };
+
+        int i = 0;
+        for (; i + 4 <= length; i += 4)
+            _mm_storeu_ps (out + i, readFourAt (phases + i, increments + i));
+
+        // A last group of fewer than four reads its spare lanes from the start of a table.
+        if (const auto count = length - i; count > 0)
+        {
+            double lastPhases[4] {}, lastSteps[4] {};
+            std::copy (phases + i, phases + length, lastPhases);
+            std::copy (increments + i, increments + length, lastSteps);
+            float four[4];
+            _mm_storeu_ps (four, readFourAt (lastPhases, lastSteps));
+            std::copy (four, four + count, out + i);
         }
     }
 };

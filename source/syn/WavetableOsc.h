@@ -20,6 +20,17 @@ struct WavetableOsc
 
     // The same read from a bank the caller already holds, for loops that read it every sample.
     float next (const WavetableSet& bank) noexcept;
+
+    // The phase one sample on at this increment. Removing the whole part, not just 1, keeps
+    // increments of a cycle or more per sample (a high oscillator 2 transposed up) from letting the
+    // phase grow until the table index overflows.
+    static double advanced (double phase, double increment) noexcept
+    {
+        phase += increment;
+        if (phase >= 1.0)
+            phase -= std::floor (phase);
+        return phase;
+    }
 };
 
 inline float WavetableOsc::next (const WavetableSet& bank) noexcept
@@ -43,13 +54,7 @@ inline float WavetableOsc::next (const WavetableSet& bank) noexcept
     const auto b = t1[i0] + (t1[i1] - t1[i0]) * frac;
     const auto w = morph - (float) f0;
 
-    // Removing the whole part, not just 1, keeps increments of a cycle or more per sample (a high
-    // oscillator 2 transposed up) from letting the phase grow until the table index overflows.
-    phase += increment;
-
-    if (phase >= 1.0)
-        phase -= std::floor (phase);
-
+    phase = advanced (phase, increment);
     return (1.0f - w) * a + w * b;
 }
 } // namespace lum::syn
