@@ -8,11 +8,11 @@ UnisonBank::UnisonBank (const WavetableOsc* copies, int count, const double* det
                         const float* left, const float* right) noexcept
     : numCopies (count)
 {
-    alignas (16) double phases[pairs * 2] {}, ratios[pairs * 2] {};
+    alignas (16) double starts[pairs * 2] {}, ratios[pairs * 2] {};
     alignas (16) float lefts[8] {}, rights[8] {};
     for (int j = 0; j < numCopies; ++j)
     {
-        phases[j] = copies[j].phase;
+        starts[j] = copies[j].phase;
         ratios[j] = detuneRatio[j];
         lefts[j] = left[j];
         rights[j] = right[j];
@@ -20,7 +20,7 @@ UnisonBank::UnisonBank (const WavetableOsc* copies, int count, const double* det
 
     for (int p = 0; p < pairs; ++p)
     {
-        phase[p] = _mm_load_pd (phases + 2 * p);
+        phases.pair[p] = _mm_load_pd (starts + 2 * p);
         ratio[p] = _mm_load_pd (ratios + 2 * p);
         levelOffset[p] = _mm_setzero_si128();
     }
@@ -63,10 +63,10 @@ void UnisonBank::relevel (double cycles) noexcept
 
 void UnisonBank::store (WavetableOsc* copies) const noexcept
 {
-    alignas (16) double phases[pairs * 2];
+    alignas (16) double ends[pairs * 2];
     for (int p = 0; p < pairs; ++p)
-        _mm_store_pd (phases + 2 * p, phase[p]);
+        _mm_store_pd (ends + 2 * p, phases.pair[p]);
     for (int j = 0; j < numCopies; ++j)
-        copies[j].phase = phases[j];
+        copies[j].phase = ends[j];
 }
 } // namespace lum::syn

@@ -36,11 +36,25 @@ public:
         return { bank.table (f0, 0), bank.table (std::min (f0, 2) + 1, 0), _mm_set1_ps (1.0f - w), _mm_set1_ps (w) };
     }
 
+    static constexpr int pairs = (maxCopies + 1) / 2;
+
+    // The copies' phases, two to a register. A sample loop takes them out of the bank and gives them
+    // back after: in a local of its own they stay in registers, where the bank's, which relevel can
+    // reach, would go through memory every sample.
+    struct Phases
+    {
+        __m128d pair[pairs];
+    };
+
+    Phases takePhases() const noexcept { return phases; }
+    void givePhases (const Phases& stepped) noexcept { phases = stepped; }
+
     // The next sample of every copy at cycles (per sample) times its detune ratio, all at one morph
-    // position; returns the left and right sums in lanes 0 and 1, added up copy by copy from the first.
-    // copies is the number the bank was made with: known when compiled, the loops over them unroll.
+    // position, stepping its phase; returns the left and right sums in lanes 0 and 1, added up copy by
+    // copy from the first. copies is the number the bank was made with: known when compiled, the
+    // loops over them unroll.
     template <int copies>
-    [[gnu::always_inline]] __m128 next (double cycles, const Frames& frames) noexcept;
+    [[gnu::always_inline]] __m128 next (Phases& phase, double cycles, const Frames& frames) noexcept;
 
     // The same for a number of copies known only now, for callers outside a sample loop.
     __m128 next (double cycles, float morph, const WavetableSet& bank) noexcept
@@ -48,32 +62,31 @@ public:
         const auto frames = framesAt (morph, bank);
         switch (numCopies)
         {
-            case 1: return next<1> (cycles, frames);
-            case 2: return next<2> (cycles, frames);
-            case 3: return next<3> (cycles, frames);
-            case 4: return next<4> (cycles, frames);
-            default: return next<5> (cycles, frames);
+            case 1: return next<1> (phases, cycles, frames);
+            case 2: return next<2> (phases, cycles, frames);
+            case 3: return next<3> (phases, cycles, frames);
+            case 4: return next<4> (phases, cycles, frames);
+            default: return next<5> (phases, cycles, frames);
         }
     }
 
     void store (WavetableOsc* copies) const noexcept;
 
 private:
-    static constexpr int pairs = (maxCopies + 1) / 2;
-
     // Sets every copy's level for these cycles per sample, and the range of cycles in which none of
     // them changes.
     void relevel (double cycles) noexcept;
 
     int numCopies;
     double lowestCycles = 1.0, highestCycles = 0.0;
-    __m128d phase[pairs], ratio[pairs];
+    Phases phases;
+    __m128d ratio[pairs];
     __m128i levelOffset[pairs];
     __m128 gain, leftWeight[2], rightWeight[2];
 };
 
 template <int copies>
-inline __m128 UnisonBank::next (double cycles, const Frames& frames) noexcept
+inline __m128 UnisonBank::next (Phases& phase, double cycles, const Frames& frames) noexcept
 {
     static_assert (copies >= 1 && copies <= maxCopies);
     constexpr int pairsUsed = (copies + 1) / 2;
@@ -94,16 +107,16 @@ inline __m128 UnisonBank::next (double cycles, const Frames& frames) noexcept
         const auto increment = _mm_mul_pd (ratio[p], perSample);
 
         // Truncation is the floor: the phase is never negative.
-        const auto x = _mm_mul_pd (phase[p], size);
+        const auto x = _mm_mul_pd (phase.pair[p], size);
         const auto whole = _mm_cvttpd_epi32 (x);
         fraction[p] = _mm_sub_pd (x, _mm_cvtepi32_pd (whole));
         index[p] = _mm_and_si128 (whole, mask);
 
         // Only a phase past the end loses its whole part; the rest lose nothing.
-        const auto advanced = _mm_add_pd (phase[p], increment);
+        const auto advanced = _mm_add_pd (phase.pair[p], increment);
         const auto wrapped = _mm_cmpge_pd (advanced, _mm_set1_pd (1.0));
         const auto floor = _mm_cvtepi32_pd (_mm_cvttpd_epi32 (advanced));
-        phase[p] = _mm_sub_pd (advanced, _mm_and_pd (wrapped, floor));
+        phase.pair[p] = _mm_sub_pd (advanced, _mm_and_pd (wrapped, floor));
     }
 
     auto sum = _mm_setzero_ps();

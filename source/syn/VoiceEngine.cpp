@@ -418,18 +418,20 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
         const auto copiesAndFilters = [&] (auto copies)
         {
             constexpr int numCopies = decltype (copies)::value;
+            auto phases = unison.takePhases();
             for (int c = 0, i = 0; i < length; ++c)
             {
                 const auto end = c < numCoefficients ? coefficientsAt[c] : length;
                 for (; i < end; ++i)
                 {
-                    const auto sums = unison.template next<numCopies> (cycles[i], frames[i * frameStep]);
+                    const auto sums = unison.template next<numCopies> (phases, cycles[i], frames[i * frameStep]);
                     _mm_storel_pi (reinterpret_cast<__m64*> (filtered + 2 * i),
                                    filters.processMode (_mm_add_ps (_mm_set1_ps (o2s[i]), sums), mode));
                 }
                 if (c < numCoefficients)
                     filters.follow (coefficients[c]);
             }
+            unison.givePhases (phases);
         };
         switch (numUnison)
         {
