@@ -18,29 +18,32 @@ public:
         follow (left);
     }
 
-    // Takes both channels' coefficients from one filter, as Svf::copyCoefficients does.
+    // Takes both channels' coefficients from one filter, as Svf::copyCoefficients does. The states
+    // move by twice the band-pass and low-pass outputs: with a1, a2 and a3 doubled (exactly, as any
+    // power of two scales a float), the doubling drops out of the chain from one sample to the next.
     void follow (const Svf& filter) noexcept
     {
         k = _mm_set1_ps (filter.k);
-        a1 = _mm_set1_ps (filter.a1);
-        a2 = _mm_set1_ps (filter.a2);
-        a3 = _mm_set1_ps (filter.a3);
+        a1 = _mm_set1_ps (2.0f * filter.a1);
+        a2 = _mm_set1_ps (2.0f * filter.a2);
+        a3 = _mm_set1_ps (2.0f * filter.a3);
     }
 
     __m128 processMode (__m128 x, int mode) noexcept
     {
         const auto t = _mm_sub_ps (x, ic2);
-        const auto bp = _mm_add_ps (_mm_mul_ps (a1, ic1), _mm_mul_ps (a2, t));
-        const auto lp = _mm_add_ps (_mm_add_ps (_mm_mul_ps (ic1, a2), ic2), _mm_mul_ps (a3, t));
-        const auto two = _mm_set1_ps (2.0f);
-        ic1 = _mm_sub_ps (_mm_mul_ps (two, bp), ic1);
-        ic2 = _mm_sub_ps (_mm_mul_ps (two, lp), ic2);
+        const auto bp2 = _mm_add_ps (_mm_mul_ps (a1, ic1), _mm_mul_ps (a2, t));
+        const auto lp2 = _mm_add_ps (_mm_add_ps (_mm_mul_ps (ic1, a2), _mm_add_ps (ic2, ic2)), _mm_mul_ps (a3, t));
+        ic1 = _mm_sub_ps (bp2, ic1);
+        ic2 = _mm_sub_ps (lp2, ic2);
 
+        const auto half = _mm_set1_ps (0.5f);
+        const auto bp = _mm_mul_ps (bp2, half);
         switch (mode)
         {
             case 1: return bp;
-            case 2: return _mm_sub_ps (_mm_sub_ps (x, _mm_mul_ps (bp, k)), lp);
-            default: return lp;
+            case 2: return _mm_sub_ps (_mm_sub_ps (x, _mm_mul_ps (bp, k)), _mm_mul_ps (lp2, half));
+            default: return _mm_mul_ps (lp2, half);
         }
     }
 
