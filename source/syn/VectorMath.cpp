@@ -16,28 +16,19 @@ namespace detail
 namespace
 {
 // A result worked out in double precision rounds to the float the library gives unless it lies near
-// a point halfway between two floats. That point has the 29 bits a float drops at 2^28; all ones in
-// the low 32 bits of each lane whose bits lie within 2^band of it, at least 2^(band - 53) of y.
-inline __m128i inDoubt (__m128d y, int band) noexcept
+// a point halfway between two floats. That point has the 29 bits a float drops at 2^28; in doubt are
+// the results whose dropped bits lie within 2^band of it, at least 2^(band - 53) of the result.
+// glibc's exp2f comes within 1.69 * 2^-34 of the result before it rounds, ours within 1e-11: a band
+// of 2^21, at least 2^-32, holds every case where the two may round apart.
+constexpr int band = 21;
+
+// All ones in the low 32 bits of each lane in doubt.
+inline __m128i inDoubt (__m128d y) noexcept
 {
     const auto dropped = _mm_and_si128 (_mm_castpd_si128 (y), _mm_set1_epi32 ((1 << 29) - 1));
     const auto fromBand = _mm_sub_epi32 (dropped, _mm_set1_epi32 ((1 << 28) - (1 << band)));
-    return _mm_cmpeq_epi32 (_mm_srl_epi32 (fromBand, _mm_cvtsi32_si128 (band + 1)), _mm_setzero_si128());
+    return _mm_cmpeq_epi32 (_mm_srli_epi32 (fromBand, band + 1), _mm_setzero_si128());
 }
-
-// The lanes in doubt of two pairs, as the four bits of a mask.
-int inDoubt (__m128d low, __m128d high, int band) noexcept
-{
-    return _mm_movemask_ps (_mm_shuffle_ps (_mm_castsi128_ps (inDoubt (low, band)), _mm_castsi128_ps (inDoubt (high, band)),
-                                            _MM_SHUFFLE (2, 0, 2, 0)));
-}
-
-// glibc's exp2f comes within 1.69 * 2^-34 of the result before it rounds, and ours within 1e-11:
-// a band of 2^21, at least 2^-32 of y, holds every case where the two may round apart.
-constexpr int exp2Band = 21;
-
-// glibc's tan is within an ulp, ours within 4e-15: a band of 2^10 (at least 2^-43) holds them.
-constexpr int tanBand = 10;
 
 // (ln 2)^n / n!, the nth term of the series of 2^r about 0, worked out when compiled.
 constexpr double exp2Term (int n)
@@ -78,37 +69,10 @@ void redo (float* values, const float* inputs, int doubt) noexcept
             values[lane] = std::exp2 (inputs[lane]);
 }
 
-constexpr float exp2Reach = 64.0f;
-
+// The lanes beyond |x| <= 64, NaN among them.
 int beyondReach (__m128 x) noexcept
 {
-    return _mm_movemask_ps (_mm_cmpnle_ps (_mm_andnot_ps (_mm_set1_ps (-0.0f), x), _mm_set1_ps (exp2Reach))); // NaN too
-}
-
-// z (1 - z^2 / (2 3) (1 - z^2 / (4 5) (...))) to the term in z^15 (sin z), or 1 - z^2 / (1 2) (...)
-// to the term in z^16 (cos z): for |z| <= pi / 4 the first term left out is below 7e-17.
-template <int last>
-__m128d series (__m128d z) noexcept
-{
-    const auto z2 = _mm_mul_pd (z, z);
-    auto sum = _mm_set1_pd (1.0);
-    for (int n = last; n >= 2; n -= 2)
-        sum = _mm_sub_pd (_mm_set1_pd (1.0), _mm_mul_pd (sum, _mm_mul_pd (z2, _mm_set1_pd (1.0 / ((n - 1) * n)))));
-    return last % 2 != 0 ? _mm_mul_pd (sum, z) : sum;
-}
-
-// tan x for two doubles, 0 <= x < pi / 2, to within 4e-15: sin over cos near 0, cos over sin of
-// pi / 2 - x above pi / 4, where that difference is exact and its rounding of pi / 2 made up.
-inline __m128d tanNear (__m128d x) noexcept
-{
-    constexpr double halfPi = 1.5707963267948966, halfPiRest = 6.123233995736766e-17;
-    const auto upper = _mm_cmpgt_pd (x, _mm_set1_pd (halfPi / 2.0));
-    const auto rest = _mm_add_pd (_mm_sub_pd (_mm_set1_pd (halfPi), x), _mm_set1_pd (halfPiRest));
-    const auto z = _mm_or_pd (_mm_and_pd (upper, rest), _mm_andnot_pd (upper, x));
-    const auto sine = series<15> (z), cosine = series<16> (z);
-    const auto above = _mm_or_pd (_mm_and_pd (upper, cosine), _mm_andnot_pd (upper, sine));
-    const auto below = _mm_or_pd (_mm_and_pd (upper, sine), _mm_andnot_pd (upper, cosine));
-    return _mm_div_pd (above, below);
+    return _mm_movemask_ps (_mm_cmpnle_ps (_mm_andnot_ps (_mm_set1_ps (-0.0f), x), _mm_set1_ps (64.0f)));
 }
 } // namespace
 
@@ -123,7 +87,9 @@ void exp2Sse2 (float* values, int count) noexcept
         const auto high = exp2Near (_mm_cvtps_pd (_mm_movehl_ps (x, x)));
         _mm_storeu_ps (values + i, _mm_movelh_ps (_mm_cvtpd_ps (low), _mm_cvtpd_ps (high)));
 
-        if (const auto doubt = inDoubt (low, high, exp2Band) | beyondReach (x); doubt != 0)
+        const auto doubtful = _mm_shuffle_ps (_mm_castsi128_ps (inDoubt (low)), _mm_castsi128_ps (inDoubt (high)),
+                                              _MM_SHUFFLE (2, 0, 2, 0));
+        if (const auto doubt = _mm_movemask_ps (doubtful) | beyondReach (x); doubt != 0)
             redo (values + i, inputs, doubt);
     }
 }
@@ -157,9 +123,9 @@ void exp2Sse2 (float* values, int count) noexcept
         _mm_storeu_ps (values + i, _mm256_cvtpd_ps (_mm256_castsi256_pd (y)));
 
         const auto dropped = _mm256_and_si256 (y, _mm256_set1_epi32 ((1 << 29) - 1));
-        const auto fromBand = _mm256_sub_epi32 (dropped, _mm256_set1_epi32 ((1 << 28) - (1 << exp2Band)));
-        const auto band = _mm256_cmpeq_epi32 (_mm256_srli_epi32 (fromBand, exp2Band + 1), _mm256_setzero_si256());
-        const auto inBand = _mm256_movemask_ps (_mm256_castsi256_ps (band));
+        const auto fromBand = _mm256_sub_epi32 (dropped, _mm256_set1_epi32 ((1 << 28) - (1 << band)));
+        const auto near = _mm256_cmpeq_epi32 (_mm256_srli_epi32 (fromBand, band + 1), _mm256_setzero_si256());
+        const auto inBand = _mm256_movemask_ps (_mm256_castsi256_ps (near));
         // The low half of each lane's bits decides: mask bits 0, 2, 4 and 6.
         const auto doubtful = (inBand & 1) | (inBand >> 1 & 2) | (inBand >> 2 & 4) | (inBand >> 3 & 8);
         if (const auto doubt = doubtful | beyondReach (x); doubt != 0)
@@ -195,23 +161,6 @@ void exp2 (float* values, int count) noexcept
 {
     static const auto path = detail::hasAvx2() ? detail::exp2Avx2 : detail::exp2Sse2;
     path (values, count);
-}
-
-void tan (const double* x, float* out, int count) noexcept
-{
-    for (int i = 0; i < count; i += 2)
-    {
-        const auto in = _mm_loadu_pd (x + i);
-        const auto y = detail::tanNear (in);
-        _mm_storel_pi (reinterpret_cast<__m64*> (out + i), _mm_cvtpd_ps (y));
-
-        const auto outside = _mm_or_pd (_mm_cmpnge_pd (in, _mm_setzero_pd()), _mm_cmpnlt_pd (in, _mm_set1_pd (1.5707963267948966)));
-        const auto doubtful = _mm_shuffle_epi32 (detail::inDoubt (y, detail::tanBand), _MM_SHUFFLE (2, 2, 0, 0)); // whole lanes
-        const auto doubt = _mm_movemask_pd (_mm_or_pd (outside, _mm_castsi128_pd (doubtful)));
-        for (int lane = 0; lane < 2; ++lane)
-            if ((doubt >> lane & 1) != 0)
-                out[i + lane] = (float) std::tan (x[i + lane]);
-    }
 }
 
 void logCosh (const double* in, double* out, int count) noexcept

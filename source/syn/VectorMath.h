@@ -30,10 +30,6 @@ inline __m128d logCosh (__m128d u) noexcept
 // own, chosen when the program starts.
 void exp2 (float* values, int count) noexcept;
 
-// (float) std::tan (x) of count doubles (count a multiple of two), exactly: two at a time in double
-// precision, with the few in doubt, and any outside 0 <= x < pi / 2, handed to the library.
-void tan (const double* x, float* out, int count) noexcept;
-
 // ln(cosh(u)) of count values (count a multiple of four) from in to out: processors with AVX2 take
 // the library's four-lane functions, chosen when the program starts.
 void logCosh (const double* in, double* out, int count) noexcept;
