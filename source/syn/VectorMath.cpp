@@ -125,9 +125,8 @@ void exp2Sse2 (float* values, int count) noexcept
         const auto dropped = _mm256_and_si256 (y, _mm256_set1_epi32 ((1 << 29) - 1));
         const auto fromBand = _mm256_sub_epi32 (dropped, _mm256_set1_epi32 ((1 << 28) - (1 << band)));
         const auto near = _mm256_cmpeq_epi32 (_mm256_srli_epi32 (fromBand, band + 1), _mm256_setzero_si256());
-        const auto inBand = _mm256_movemask_ps (_mm256_castsi256_ps (near));
-        // The low half of each lane's bits decides: mask bits 0, 2, 4 and 6.
-        const auto doubtful = (inBand & 1) | (inBand >> 1 & 2) | (inBand >> 2 & 4) | (inBand >> 3 & 8);
+        // The low half of each lane's bits decides: shifted up to its sign.
+        const auto doubtful = _mm256_movemask_pd (_mm256_castsi256_pd (_mm256_slli_epi64 (near, 32)));
         if (const auto doubt = doubtful | beyondReach (x); doubt != 0)
             redo (values + i, inputs, doubt);
     }
