@@ -8,6 +8,7 @@
 #include "VoicePatch.h"
 #include "state/QualityState.h"
 #include "state/StateFormat.h"
+#include "syn/VectorMath.h"
 #include "syn/WavetableSet.h"
 
 NimboProcessor::NimboProcessor()
@@ -24,8 +25,10 @@ NimboProcessor::NimboProcessor()
     // parameters' defaults stay what a reset gives; saved states hold every value and restore as before.
     setCurrentProgram (0);
 
-    // The bank takes milliseconds to build: do it here, not inside the first note on the audio thread.
+    // The bank takes milliseconds to build and the vector maths' library calls need binding: do both
+    // here, not inside the first note on the audio thread.
     lum::syn::WavetableSet::instance();
+    lum::syn::VectorMath::prepare();
 }
 
 NimboProcessor::~NimboProcessor() = default;

@@ -167,4 +167,13 @@ void logCosh (const double* in, double* out, int count) noexcept
     static const auto path = detail::hasAvx2() ? detail::logCoshAvx2 : detail::logCoshSse2;
     path (in, out, count);
 }
+
+void prepare() noexcept
+{
+    float powers[4] {};
+    exp2 (powers, 4);
+    const double in[4] {};
+    double out[4];
+    logCosh (in, out, 4);
+}
 } // namespace lum::syn::VectorMath

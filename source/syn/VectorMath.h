@@ -34,6 +34,10 @@ void exp2 (float* values, int count) noexcept;
 // the library's four-lane functions, chosen when the program starts.
 void logCosh (const double* in, double* out, int count) noexcept;
 
+// Picks each function's path and has the dynamic linker bind the library functions it calls: done
+// once off the audio thread, it spares the first note those lookups.
+void prepare() noexcept;
+
 namespace detail
 {
 // The two paths of each above, callable on their own for the tests; the AVX2 ones only where
