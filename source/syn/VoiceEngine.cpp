@@ -190,8 +190,8 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
     const auto detuneCents = 40.0f * params.detune;
     const auto glide = params.glide;
     const auto glideMs = glide * glide * 400.0f;
-    const auto glideCoeff = glideMs < 0.1f ? 1.0
-                                           : glideSteps (glideMs * 0.001 * rate, [] (double samples) { return 1.0 - std::exp (-1.0 / samples); });
+    const auto glideStep = [] (double samples) { return 1.0 - std::exp (-1.0 / samples); };
+    const auto glideCoeff = glideMs < 0.1f ? 1.0 : glideSteps (glideMs * 0.001 * rate, glideStep);
     const auto lfoIncrement = params.lforate / rate;
     const auto mode = (int) params.fmode;
     const auto unisonGain = 1.0f / std::sqrt ((float) numUnison);
