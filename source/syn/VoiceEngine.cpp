@@ -66,6 +66,50 @@ struct SineRotation
 
     double sine = 0.0, cosine = 1.0, stepSine = 0.0, stepCosine = 1.0;
 };
+
+// The same sines four lanes side by side, each lane turning by four steps at a time: no lane's chain
+// of multiplies waits on another's, where one rotation waits on itself every sample. Made without a
+// start, it stands still at 0.
+struct FourSineRotations
+{
+    FourSineRotations() = default;
+
+    // turn is the rotation of one step, turnFour the sine and cosine of four steps.
+    FourSineRotations (SineRotation turn, double fourSine, double fourCosine)
+        : fourStepSine (_mm_set1_pd (fourSine)), fourStepCosine (_mm_set1_pd (fourCosine))
+    {
+        alignas (16) double s[4], c[4];
+        for (int n = 0; n < 4; ++n)
+        {
+            turn.advance();
+            s[n] = turn.sine;
+            c[n] = turn.cosine;
+        }
+        for (int p = 0; p < 2; ++p)
+        {
+            sines[p] = _mm_load_pd (s + 2 * p);
+            cosines[p] = _mm_load_pd (c + 2 * p);
+        }
+    }
+
+    // The next values, four at a time: count is rounded up to a multiple of four.
+    void next (double* out, int count) noexcept
+    {
+        for (int i = 0; i < count; i += 4)
+        {
+            for (int p = 0; p < 2; ++p)
+            {
+                _mm_storeu_pd (out + i + 2 * p, sines[p]);
+                const auto s = _mm_add_pd (_mm_mul_pd (sines[p], fourStepCosine), _mm_mul_pd (cosines[p], fourStepSine));
+                cosines[p] = _mm_sub_pd (_mm_mul_pd (cosines[p], fourStepCosine), _mm_mul_pd (sines[p], fourStepSine));
+                sines[p] = s;
+            }
+        }
+    }
+
+    __m128d sines[2] { _mm_setzero_pd(), _mm_setzero_pd() }, cosines[2] { _mm_set1_pd (1.0), _mm_set1_pd (1.0) };
+    __m128d fourStepSine = _mm_setzero_pd(), fourStepCosine = _mm_set1_pd (1.0);
+};
 } // namespace
 
 void VoiceEngine::noteOn (int midiNoteNumber, float velocity, int wheel, const VoiceParams& params)
@@ -244,10 +288,13 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
     // The LFO's sine turns by the same angle every sample: a rotation, started exactly at each render
     // call, replaces a sine per sample and drifts by far less than a float's resolution in one block.
     const auto lfoOn = lfoMovesMorph || lfoMovesCutoff;
-    auto lfoSine = lfoOn ? SineRotation (state.lfoPhase * lfoRadians,
-                                         lfoStepSines (lfoIncrement * lfoRadians, [] (double step) { return std::sin (step); }),
-                                         lfoStepCosines (lfoIncrement * lfoRadians, [] (double step) { return std::cos (step); }))
-                         : SineRotation();
+    const auto lfoStep = lfoIncrement * lfoRadians;
+    const auto sine = [] (double angle) { return std::sin (angle); };
+    const auto cosine = [] (double angle) { return std::cos (angle); };
+    auto lfoSines = lfoOn ? FourSineRotations (SineRotation (state.lfoPhase * lfoRadians, lfoStepSines (lfoStep, sine),
+                                                             lfoStepCosines (lfoStep, cosine)),
+                                               lfoFourStepSines (4.0 * lfoStep, sine), lfoFourStepCosines (4.0 * lfoStep, cosine))
+                          : FourSineRotations();
 
     // What changes from sample to sample lives in locals and registers for the call: the output
     // pointers could otherwise alias the note's members and force a reload of each every sample.
@@ -318,36 +365,30 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
             }
         }
 
-        // The rest of the modulation. The envelopes, the LFO's phase and its sine each carry one value
-        // from sample to sample: they step together, on copies that no store to the arrays can touch,
-        // so that none waits on memory and their chains overlap. The envelopes move every sample,
-        // though the filter's is read only at the coefficient updates. The sine's turn is the longest
-        // chain: an LFO that moves nothing skips it and reads 0.
-        float filterLevels[pieceLength];
+        // The LFO's sine (0 while it moves nothing), then the rest of the modulation. The envelopes, the
+        // LFO's phase and oscillator 2's each carry one value from sample to sample: they step
+        // together, on copies that no store to the arrays can touch, so that none waits on memory and
+        // their chains overlap. The envelopes move every sample, though the filter's is read only at
+        // the coefficient updates.
         double lfos[pieceLength];
+        if (lfoOn)
+            lfoSines.next (lfos, length);
+        else
+            std::fill (lfos, lfos + length, 0.0);
+        float filterLevels[pieceLength];
         auto filterEnv = state.filterEnv;
         auto ampEnv = state.ampEnv;
         double phases2[pieceLength];
-        const auto modulate = [&] (auto lfoMoves)
+        for (int i = 0; i < length; ++i)
         {
-            for (int i = 0; i < length; ++i)
-            {
-                phases2[i] = phase2;
-                phase2 = WavetableOsc::advanced (phase2, increments2[i]);
-                filterLevels[i] = filterEnv.getNextSample();
-                gains[i] = ampEnv.getNextSample() * velocityGain;
-                lfoPhase += lfoIncrement;
-                if (lfoPhase >= 1.0)
-                    lfoPhase -= 1.0;
-                if constexpr (decltype (lfoMoves)::value)
-                    lfoSine.advance();
-                lfos[i] = lfoSine.sine;
-            }
-        };
-        if (lfoOn)
-            modulate (std::true_type());
-        else
-            modulate (std::false_type());
+            phases2[i] = phase2;
+            phase2 = WavetableOsc::advanced (phase2, increments2[i]);
+            filterLevels[i] = filterEnv.getNextSample();
+            gains[i] = ampEnv.getNextSample() * velocityGain;
+            lfoPhase += lfoIncrement;
+            if (lfoPhase >= 1.0)
+                lfoPhase -= 1.0;
+        }
         state.filterEnv = filterEnv;
         state.ampEnv = ampEnv;
         if (isTail)

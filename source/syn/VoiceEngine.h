@@ -100,7 +100,8 @@ private:
     double sampleRate = 44100.0;
 
     // What a render call works out with a library power or sine, kept while its input holds still.
-    Memo bendRatios, coarseRatios, glideSteps, detuneRatios[maxUnison], lfoStepSines, lfoStepCosines;
+    Memo bendRatios, coarseRatios, glideSteps, detuneRatios[maxUnison], lfoStepSines, lfoStepCosines, lfoFourStepSines,
+        lfoFourStepCosines;
     struct
     {
         double sine = 0.0, cosine = 1.0;
