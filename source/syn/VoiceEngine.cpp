@@ -48,42 +48,26 @@ int roundedUp (int length) noexcept { return (length + 3) & ~3; }
 // A glide this close to its note (a millionth of a millionth, 2e-9 cents) has arrived.
 constexpr double glideArrival = 1.0e-12;
 
-// sin (start + n * step) for n = 1, 2, ... by turning a unit vector; made without a start, it stands
-// still at 0.
-struct SineRotation
+// sin (start + n * step) for n = 1, 2, ... by turning unit vectors: four lanes side by side, each
+// turning by four steps at a time, so that no lane's chain of multiplies waits on another's (one
+// rotation waits on itself every sample). Made without a start, it stands still at 0.
+struct SineRotations
 {
-    SineRotation() = default;
+    SineRotations() = default;
 
-    SineRotation (double start, double turnSine, double turnCosine)
-        : sine (std::sin (start)), cosine (std::cos (start)), stepSine (turnSine), stepCosine (turnCosine) {}
-
-    void advance() noexcept
-    {
-        const auto s = sine * stepCosine + cosine * stepSine;
-        cosine = cosine * stepCosine - sine * stepSine;
-        sine = s;
-    }
-
-    double sine = 0.0, cosine = 1.0, stepSine = 0.0, stepCosine = 1.0;
-};
-
-// The same sines four lanes side by side, each lane turning by four steps at a time: no lane's chain
-// of multiplies waits on another's, where one rotation waits on itself every sample. Made without a
-// start, it stands still at 0.
-struct FourSineRotations
-{
-    FourSineRotations() = default;
-
-    // turn is the rotation of one step, turnFour the sine and cosine of four steps.
-    FourSineRotations (SineRotation turn, double fourSine, double fourCosine)
+    // The sine and cosine of one step and of four.
+    SineRotations (double start, double stepSine, double stepCosine, double fourSine, double fourCosine)
         : fourStepSine (_mm_set1_pd (fourSine)), fourStepCosine (_mm_set1_pd (fourCosine))
     {
+        auto sine = std::sin (start), cosine = std::cos (start);
         alignas (16) double s[4], c[4];
         for (int n = 0; n < 4; ++n)
         {
-            turn.advance();
-            s[n] = turn.sine;
-            c[n] = turn.cosine;
+            const auto turned = sine * stepCosine + cosine * stepSine;
+            cosine = cosine * stepCosine - sine * stepSine;
+            sine = turned;
+            s[n] = sine;
+            c[n] = cosine;
         }
         for (int p = 0; p < 2; ++p)
         {
@@ -192,7 +176,7 @@ void VoiceEngine::prepare (double newSampleRate, int)
     }
     tailFadeSamples = juce::jmax (1, juce::roundToInt (tailFadeSeconds * sampleRate));
     const auto vibratoAngle = vibratoHz / sampleRate * lfoRadians;
-    vibratoStep = { std::sin (vibratoAngle), std::cos (vibratoAngle) };
+    vibratoStep = { std::sin (vibratoAngle), std::cos (vibratoAngle), std::sin (4.0 * vibratoAngle), std::cos (4.0 * vibratoAngle) };
     tailSamplesLeft = 0;
 }
 
@@ -275,8 +259,10 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
     const auto vibratoOctaves = (float) (vibratoSemitones / 12.0) * params.mwvib;
     const bool vibratoOn = vibratoOctaves != 0.0f && (wheel.start != 0.0f || wheel.end != 0.0f);
     const auto vibratoIncrement = vibratoHz / rate;
-    auto vibratoSine = vibratoOn ? SineRotation (state.vibratoPhase * lfoRadians, vibratoStep.sine, vibratoStep.cosine)
-                                 : SineRotation();
+    const auto& turn = vibratoStep;
+    auto vibratoSines = vibratoOn ? SineRotations (state.vibratoPhase * lfoRadians, turn.sine, turn.cosine, turn.fourSine,
+                                                   turn.fourCosine)
+                                  : SineRotations();
     state.vibratoPhase = std::fmod (state.vibratoPhase + vibratoIncrement * numSamples, 1.0);
 
     // Modulation that is switched off costs nothing: a zero depth gives exactly the unmodulated value.
@@ -291,10 +277,10 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
     const auto lfoStep = lfoIncrement * lfoRadians;
     const auto sine = [] (double angle) { return std::sin (angle); };
     const auto cosine = [] (double angle) { return std::cos (angle); };
-    auto lfoSines = lfoOn ? FourSineRotations (SineRotation (state.lfoPhase * lfoRadians, lfoStepSines (lfoStep, sine),
-                                                             lfoStepCosines (lfoStep, cosine)),
-                                               lfoFourStepSines (4.0 * lfoStep, sine), lfoFourStepCosines (4.0 * lfoStep, cosine))
-                          : FourSineRotations();
+    auto lfoSines = lfoOn ? SineRotations (state.lfoPhase * lfoRadians, lfoStepSines (lfoStep, sine),
+                                           lfoStepCosines (lfoStep, cosine), lfoFourStepSines (4.0 * lfoStep, sine),
+                                           lfoFourStepCosines (4.0 * lfoStep, cosine))
+                          : SineRotations();
 
     // What changes from sample to sample lives in locals and registers for the call: the output
     // pointers could otherwise alias the note's members and force a reload of each every sample.
@@ -336,23 +322,28 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
         }
         else
         {
-            // The glide's steps and the vibrato's sine in one loop, where their chains overlap; the
-            // vibrato's powers of two and the divisions each in a loop of their own.
+            // The glide's steps while one is under way, then the vibrato's swings, their powers of two
+            // and the divisions, each in a loop of its own.
             double frequencies[pieceLength];
-            float swings[pieceLength] {};
-            for (int i = 0; i < length; ++i)
-            {
-                currentFreq += (targetFreq - currentFreq) * glideCoeff;
-                frequencies[i] = currentFreq * bendRatio;
-                vibratoSine.advance();
-                swings[i] = vibratoOctaves * wheel.at (pieceStart + i) * (float) vibratoSine.sine;
-            }
+            if (currentFreq == targetFreq)
+                std::fill (frequencies, frequencies + length, currentFreq * bendRatio);
+            else
+                for (int i = 0; i < length; ++i)
+                {
+                    currentFreq += (targetFreq - currentFreq) * glideCoeff;
+                    frequencies[i] = currentFreq * bendRatio;
+                }
             // A slow glide's last steps round away to nothing a few hundred units in the last place
             // short of the note: it has arrived, and the pieces after take the settled path.
             if (std::abs (targetFreq - currentFreq) <= targetFreq * glideArrival)
                 currentFreq = targetFreq;
             if (vibratoOn)
             {
+                double sines[pieceLength];
+                vibratoSines.next (sines, length);
+                float swings[pieceLength] {};
+                for (int i = 0; i < length; ++i)
+                    swings[i] = vibratoOctaves * wheel.at (pieceStart + i) * (float) sines[i];
                 VectorMath::exp2 (swings, roundedUp (length));
                 for (int i = 0; i < length; ++i)
                     frequencies[i] *= swings[i];

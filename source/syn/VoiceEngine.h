@@ -104,8 +104,8 @@ private:
         lfoFourStepCosines;
     struct
     {
-        double sine = 0.0, cosine = 1.0;
-    } vibratoStep; // the vibrato's turn per sample, fixed by the sample rate
+        double sine = 0.0, cosine = 1.0, fourSine = 0.0, fourCosine = 1.0;
+    } vibratoStep; // the vibrato's turn in one sample and in four, fixed by the sample rate
 
     NoteState note, tail;
     int tailFadeSamples = 1;
