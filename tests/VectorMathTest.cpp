@@ -79,30 +79,34 @@ TEST (VectorMathTest, Exp2MatchesTheLibraryBitForBit)
     std::vector<std::pair<const char*, void (*) (float*, int) noexcept>> paths { { "SSE2", VectorMath::detail::exp2Sse2 } };
     if (VectorMath::detail::hasAvx2())
         paths.push_back ({ "AVX2", VectorMath::detail::exp2Avx2 });
+    if (VectorMath::detail::hasAvx512())
+        paths.push_back ({ "AVX-512", VectorMath::detail::exp2Avx512 });
 
     const auto step = std::getenv ("NIMBO_EVERY_FLOAT") != nullptr ? 1u : 61u;
     for (const auto& [name, path] : paths)
     {
+        // Eight at a time, which the AVX-512 path takes in one register.
+        constexpr int group = 8;
         long differences = 0, tried = 0;
-        float values[4];
+        float values[group];
         const auto check = [&] (const float* in)
         {
-            std::copy (in, in + 4, values);
-            path (values, 4);
-            for (int lane = 0; lane < 4; ++lane, ++tried)
+            std::copy (in, in + group, values);
+            path (values, group);
+            for (int lane = 0; lane < group; ++lane, ++tried)
                 if (bitsOf (values[lane]) != bitsOf (std::exp2 (in[lane])) && ! (std::isnan (values[lane]) && std::isnan (in[lane]))
                     && ++differences <= 5)
                     ADD_FAILURE() << name << ": 2^" << in[lane] << " gave " << values[lane] << ", the library " << std::exp2 (in[lane]);
         };
 
         // Negative floats count down from -0 to -64 as their bits count up; positive ones up from 0 to 64.
-        float in[4];
+        float in[group];
         int filled = 0;
         for (auto [from, to] : { std::pair { 0x80000000u, bitsOf (-64.0f) }, { 0u, bitsOf (64.0f) } })
             for (auto b = (uint64_t) from; b <= to; b += step)
             {
                 in[filled++] = floatOf ((uint32_t) b);
-                if (filled == 4)
+                if (filled == group)
                 {
                     check (in);
                     filled = 0;
@@ -113,7 +117,6 @@ TEST (VectorMathTest, Exp2MatchesTheLibraryBitForBit)
         const float edges[] { 64.00001f, -64.5f, 100.0f, -200.0f, std::numeric_limits<float>::infinity(),
                               -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(), 0.0f };
         check (edges);
-        check (edges + 4);
 
         EXPECT_EQ (differences, 0) << name << ": of " << tried;
     }

@@ -64,8 +64,8 @@ inline __m128d exp2Near (__m128d x) noexcept
 // their inputs.
 void redo (float* values, const float* inputs, int doubt) noexcept
 {
-    for (int lane = 0; lane < 4; ++lane)
-        if ((doubt >> lane & 1) != 0)
+    for (int lane = 0; doubt != 0; ++lane, doubt >>= 1)
+        if ((doubt & 1) != 0)
             values[lane] = std::exp2 (inputs[lane]);
 }
 
@@ -132,6 +132,44 @@ void exp2Sse2 (float* values, int count) noexcept
     }
 }
 
+// The same steps again, eight lanes to a register; a last four go the AVX2 way.
+[[gnu::target ("avx512f")]] void exp2Avx512 (float* values, int count) noexcept
+{
+    const auto shifter = _mm512_set1_pd (6755399441055744.0);
+    const auto term = [] (int n) { return exp2Term (n); };
+    int i = 0;
+    for (; i + 8 <= count; i += 8)
+    {
+        alignas (32) float inputs[8];
+        const auto x = _mm256_loadu_ps (values + i);
+        _mm256_store_ps (inputs, x);
+        const auto xd = _mm512_cvtps_pd (x);
+        const auto shifted = _mm512_add_pd (xd, shifter);
+        const auto r = _mm512_sub_pd (xd, _mm512_sub_pd (shifted, shifter));
+        const auto octaves = _mm512_slli_epi64 (_mm512_castpd_si512 (shifted), 52);
+
+        __m512d pairs[5];
+        for (int p = 0; p < 5; ++p)
+            pairs[p] = _mm512_fmadd_pd (_mm512_set1_pd (term (2 * p + 1)), r, _mm512_set1_pd (term (2 * p)));
+        const auto r2 = _mm512_mul_pd (r, r);
+        const auto r4 = _mm512_mul_pd (r2, r2);
+        const auto first = _mm512_fmadd_pd (pairs[1], r2, pairs[0]);
+        const auto rest = _mm512_fmadd_pd (pairs[4], r4, _mm512_fmadd_pd (pairs[3], r2, pairs[2]));
+        const auto y = _mm512_add_epi64 (_mm512_castpd_si512 (_mm512_fmadd_pd (rest, r4, first)), octaves);
+        _mm256_storeu_ps (values + i, _mm512_cvtpd_ps (_mm512_castsi512_pd (y)));
+
+        // The dropped bits' distance from the halfway point, unsigned, in whole lanes.
+        const auto dropped = _mm512_and_si512 (y, _mm512_set1_epi64 ((1 << 29) - 1));
+        const auto fromBand = _mm512_sub_epi64 (dropped, _mm512_set1_epi64 ((1 << 28) - (1 << band)));
+        const int doubtful = _mm512_cmpeq_epi64_mask (_mm512_srli_epi64 (fromBand, band + 1), _mm512_setzero_si512());
+        const auto beyond = beyondReach (_mm256_castps256_ps128 (x)) | beyondReach (_mm256_extractf128_ps (x, 1)) << 4;
+        if (const auto doubt = doubtful | beyond; doubt != 0)
+            redo (values + i, inputs, doubt);
+    }
+    if (i < count)
+        exp2Avx2 (values + i, count - i);
+}
+
 void logCoshSse2 (const double* in, double* out, int count) noexcept
 {
     for (int i = 0; i < count; i += 2)
@@ -154,11 +192,16 @@ bool hasAvx2() noexcept
     __builtin_cpu_init();
     return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
 }
+
+bool hasAvx512() noexcept
+{
+    return hasAvx2() && __builtin_cpu_supports ("avx512f");
+}
 } // namespace detail
 
 void exp2 (float* values, int count) noexcept
 {
-    static const auto path = detail::hasAvx2() ? detail::exp2Avx2 : detail::exp2Sse2;
+    static const auto path = detail::hasAvx512() ? detail::exp2Avx512 : detail::hasAvx2() ? detail::exp2Avx2 : detail::exp2Sse2;
     path (values, count);
 }
 

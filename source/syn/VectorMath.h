@@ -26,8 +26,8 @@ inline __m128d logCosh (__m128d u) noexcept
 
 // 2^x of count floats in place (count a multiple of four), each exactly as std::exp2 gives it: four
 // at a time, worked out in double precision, with the few whose rounding to float is in doubt, and
-// any beyond |x| <= 64, handed to the library. Processors with AVX2 and FMA take a path of their
-// own, chosen when the program starts.
+// any beyond |x| <= 64, handed to the library. Processors with AVX2 and FMA, or AVX-512, take paths
+// of their own (eight at a time for AVX-512), chosen when the program starts.
 void exp2 (float* values, int count) noexcept;
 
 // ln(cosh(u)) of count values (count a multiple of four) from in to out: processors with AVX2 take
@@ -40,13 +40,15 @@ void prepare() noexcept;
 
 namespace detail
 {
-// The two paths of each above, callable on their own for the tests; the AVX2 ones only where
-// hasAvx2 holds.
+// The paths of each above, callable on their own for the tests; the AVX2 ones only where hasAvx2
+// holds, the AVX-512 one only where hasAvx512 does.
 void exp2Sse2 (float* values, int count) noexcept;
 void exp2Avx2 (float* values, int count) noexcept;
+void exp2Avx512 (float* values, int count) noexcept;
 void logCoshSse2 (const double* in, double* out, int count) noexcept;
 void logCoshAvx2 (const double* in, double* out, int count) noexcept;
 bool hasAvx2() noexcept;
+bool hasAvx512() noexcept;
 } // namespace detail
 
 inline double logCosh (double u) noexcept
