@@ -121,4 +121,46 @@ TEST (VectorMathTest, Exp2MatchesTheLibraryBitForBit)
         EXPECT_EQ (differences, 0) << name << ": of " << tried;
     }
 }
+
+// The filter's tangent of pi f / rate, f a float cutoff from 20 Hz to just under half the rate,
+// at the rates hosts run: every 61st float of the range by default, NIMBO_EVERY_FLOAT=1 all of them.
+TEST (VectorMathTest, TanMatchesTheLibraryBitForBit)
+{
+    const auto step = std::getenv ("NIMBO_EVERY_FLOAT") != nullptr ? 1u : 61u;
+    long differences = 0, tried = 0;
+    const auto check = [&] (const double* x)
+    {
+        float got[4];
+        VectorMath::tan (x, got, 4);
+        for (int lane = 0; lane < 4; ++lane, ++tried)
+        {
+            const auto expected = (float) std::tan (x[lane]);
+            if (bitsOf (got[lane]) != bitsOf (expected) && ! (std::isnan (got[lane]) && std::isnan (expected)) && ++differences <= 5)
+                ADD_FAILURE() << "tan " << x[lane] << " gave " << got[lane] << ", the library " << expected;
+        }
+    };
+
+    for (const auto rate : { 22050.0, 44100.0, 48000.0, 88200.0, 96000.0, 192000.0 })
+    {
+        double x[4];
+        int filled = 0;
+        for (auto b = (uint64_t) bitsOf (20.0f); b <= bitsOf ((float) (0.49 * rate)); b += step)
+        {
+            x[filled++] = floatOf ((uint32_t) b) * 3.141592653589793 / rate;
+            if (filled == 4)
+            {
+                check (x);
+                filled = 0;
+            }
+        }
+    }
+
+    // Outside the fast path's range: the library's answer all the same.
+    const double edges[] { 0.0, -0.5, 1.5707963267948966, 3.0, std::numeric_limits<double>::quiet_NaN(), 1.0e-300,
+                           0.7853981633974483, 1.5 };
+    check (edges);
+    check (edges + 4);
+
+    EXPECT_EQ (differences, 0) << "of " << tried;
+}
 } // namespace

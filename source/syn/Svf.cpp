@@ -1,22 +1,50 @@
 #include "Svf.h"
 
+#include "VectorMath.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace lum::syn
 {
-void Svf::setCoefficients (float cutoffHz, float damping) noexcept
+double Svf::angleOf (float cutoffHz) const noexcept
 {
     auto f = std::min (cutoffHz, (float) (0.49 * sampleRate));
 
     if (f < 20.0f)
         f = 20.0f;
 
-    g = (float) std::tan (f * 3.141592653589793 / sampleRate);
+    return f * 3.141592653589793 / sampleRate;
+}
+
+void Svf::setFromTangent (float tangent, float damping) noexcept
+{
+    g = tangent;
     k = damping;
     a1 = 1.0f / ((k + g) * g + 1.0f);
     a2 = a1 * g;
     a3 = a2 * g;
+}
+
+void Svf::setCoefficients (float cutoffHz, float damping) noexcept
+{
+    setFromTangent ((float) std::tan (angleOf (cutoffHz)), damping);
+}
+
+void Svf::setCoefficients (Svf* filters, const float* cutoffHz, int count, float damping) noexcept
+{
+    constexpr int group = 4;
+    for (int start = 0; start < count; start += group)
+    {
+        const auto length = std::min (group, count - start);
+        double angles[group] {};
+        float tangents[group];
+        for (int j = 0; j < length; ++j)
+            angles[j] = filters[start + j].angleOf (cutoffHz[start + j]);
+        VectorMath::tan (angles, tangents, group);
+        for (int j = 0; j < length; ++j)
+            filters[start + j].setFromTangent (tangents[j], damping);
+    }
 }
 
 float Svf::magnitudeAt (double hz, int mode) const noexcept

@@ -18,6 +18,10 @@ struct Svf
     // the tangent would blow up.
     void setCoefficients (float cutoffHz, float damping) noexcept;
 
+    // The same for count filters at one sample rate, each from its own cutoff: their tangents are
+    // worked out together, each exactly as setCoefficients works it out alone.
+    static void setCoefficients (Svf* filters, const float* cutoffHz, int count, float damping) noexcept;
+
     // The damping a resonance setting from 0 to 1 gives: a gentle 0.5 Q up to a sharp peak of 24.5.
     static float dampingFor (float resonance) noexcept { return 1.0f / (24.0f * resonance * resonance + 0.5f); }
 
@@ -59,5 +63,10 @@ struct Svf
     }
 
     void reset() noexcept { ic1eq = ic2eq = 0.0f; }
+
+private:
+    // The angle whose tangent is g: pi times the cutoff, held in range, over the sample rate.
+    double angleOf (float cutoffHz) const noexcept;
+    void setFromTangent (float tangent, float damping) noexcept;
 };
 } // namespace lum::syn

@@ -94,6 +94,15 @@ void exp2Sse2 (float* values, int count) noexcept
     }
 }
 
+// The lanes in doubt of four results, as the four bits of a mask, for a band of 2^bandBits.
+[[gnu::target ("avx2")]] inline int inDoubt (__m256d y, int bandBits) noexcept
+{
+    const auto dropped = _mm256_and_si256 (_mm256_castpd_si256 (y), _mm256_set1_epi64x ((1 << 29) - 1));
+    const auto fromBand = _mm256_sub_epi64 (dropped, _mm256_set1_epi64x ((1 << 28) - (1 << bandBits)));
+    const auto near = _mm256_cmpeq_epi64 (_mm256_srl_epi64 (fromBand, _mm_cvtsi32_si128 (bandBits + 1)), _mm256_setzero_si256());
+    return _mm256_movemask_pd (_mm256_castsi256_pd (near));
+}
+
 // Terms n and n + 1 of exp2Near's series.
 [[gnu::target ("avx2,fma")]] inline __m256d termPair (__m256d r, int n) noexcept
 {
@@ -122,12 +131,7 @@ void exp2Sse2 (float* values, int count) noexcept
         const auto y = _mm256_add_epi64 (_mm256_castpd_si256 (series), octaves);
         _mm_storeu_ps (values + i, _mm256_cvtpd_ps (_mm256_castsi256_pd (y)));
 
-        const auto dropped = _mm256_and_si256 (y, _mm256_set1_epi32 ((1 << 29) - 1));
-        const auto fromBand = _mm256_sub_epi32 (dropped, _mm256_set1_epi32 ((1 << 28) - (1 << band)));
-        const auto near = _mm256_cmpeq_epi32 (_mm256_srli_epi32 (fromBand, band + 1), _mm256_setzero_si256());
-        // The low half of each lane's bits decides: shifted up to its sign.
-        const auto doubtful = _mm256_movemask_pd (_mm256_castsi256_pd (_mm256_slli_epi64 (near, 32)));
-        if (const auto doubt = doubtful | beyondReach (x); doubt != 0)
+        if (const auto doubt = inDoubt (_mm256_castsi256_pd (y), band) | beyondReach (x); doubt != 0)
             redo (values + i, inputs, doubt);
     }
 }
@@ -170,6 +174,49 @@ void exp2Sse2 (float* values, int count) noexcept
         exp2Avx2 (values + i, count - i);
 }
 
+// z (1 - z^2 / (2 3) (1 - z^2 / (4 5) (...))) to the term in z^15 (sin z), or 1 - z^2 / (1 2) (...)
+// to the term in z^16 (cos z): for |z| <= pi / 4 the first term left out is below 7e-17.
+template <int last>
+[[gnu::target ("avx2,fma")]] inline __m256d series (__m256d z) noexcept
+{
+    const auto z2 = _mm256_mul_pd (z, z);
+    auto sum = _mm256_set1_pd (1.0);
+    for (int n = last; n >= 2; n -= 2)
+        sum = _mm256_fnmadd_pd (sum, _mm256_mul_pd (z2, _mm256_set1_pd (1.0 / ((n - 1) * n))), _mm256_set1_pd (1.0));
+    return last % 2 != 0 ? _mm256_mul_pd (sum, z) : sum;
+}
+
+// tan x, 0 <= x < pi / 2, within 4e-15: sin over cos near 0, cos over sin of pi / 2 - x above pi / 4,
+// where that difference is exact and its rounding of pi / 2 made up. The library's tan is within an
+// ulp: a band of 2^10 (at least 2^-43) holds every case where the two may round apart.
+[[gnu::target ("avx2,fma")]] void tanAvx2 (const double* x, float* out, int count) noexcept
+{
+    constexpr double halfPi = 1.5707963267948966, halfPiRest = 6.123233995736766e-17;
+    for (int i = 0; i < count; i += 4)
+    {
+        const auto in = _mm256_loadu_pd (x + i);
+        const auto upper = _mm256_cmp_pd (in, _mm256_set1_pd (halfPi / 2.0), _CMP_GT_OQ);
+        const auto rest = _mm256_add_pd (_mm256_sub_pd (_mm256_set1_pd (halfPi), in), _mm256_set1_pd (halfPiRest));
+        const auto z = _mm256_blendv_pd (in, rest, upper);
+        const auto sine = series<15> (z), cosine = series<16> (z);
+        const auto y = _mm256_div_pd (_mm256_blendv_pd (sine, cosine, upper), _mm256_blendv_pd (cosine, sine, upper));
+        _mm_storeu_ps (out + i, _mm256_cvtpd_ps (y));
+
+        const auto outside = _mm256_or_pd (_mm256_cmp_pd (in, _mm256_setzero_pd(), _CMP_NGE_UQ),
+                                           _mm256_cmp_pd (in, _mm256_set1_pd (halfPi), _CMP_NLT_UQ));
+        auto doubt = inDoubt (y, 10) | _mm256_movemask_pd (outside);
+        for (int lane = 0; doubt != 0; ++lane, doubt >>= 1)
+            if ((doubt & 1) != 0)
+                out[i + lane] = (float) std::tan (x[i + lane]);
+    }
+}
+
+void tanLibrary (const double* x, float* out, int count) noexcept
+{
+    for (int i = 0; i < count; ++i)
+        out[i] = (float) std::tan (x[i]);
+}
+
 void logCoshSse2 (const double* in, double* out, int count) noexcept
 {
     for (int i = 0; i < count; i += 2)
@@ -205,6 +252,12 @@ void exp2 (float* values, int count) noexcept
     path (values, count);
 }
 
+void tan (const double* x, float* out, int count) noexcept
+{
+    static const auto path = detail::hasAvx2() ? detail::tanAvx2 : detail::tanLibrary;
+    path (x, out, count);
+}
+
 void logCosh (const double* in, double* out, int count) noexcept
 {
     static const auto path = detail::hasAvx2() ? detail::logCoshAvx2 : detail::logCoshSse2;
@@ -215,6 +268,9 @@ void prepare() noexcept
 {
     float powers[4] {};
     exp2 (powers, 4);
+    const double angles[4] { 0.1, 0.2, 0.3, 0.4 };
+    float tangents[4];
+    tan (angles, tangents, 4);
     const double in[4] {};
     double out[4];
     logCosh (in, out, 4);

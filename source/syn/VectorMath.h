@@ -30,6 +30,11 @@ inline __m128d logCosh (__m128d u) noexcept
 // of their own (eight at a time for AVX-512), chosen when the program starts.
 void exp2 (float* values, int count) noexcept;
 
+// (float) std::tan (x) of count doubles (count a multiple of four), exactly: four at a time in double
+// precision where the processor has AVX2 and FMA, with the few whose rounding is in doubt, and any
+// outside 0 <= x < pi / 2, handed to the library; one by one from the library elsewhere.
+void tan (const double* x, float* out, int count) noexcept;
+
 // ln(cosh(u)) of count values (count a multiple of four) from in to out: processors with AVX2 take
 // the library's four-lane functions, chosen when the program starts.
 void logCosh (const double* in, double* out, int count) noexcept;
@@ -45,6 +50,8 @@ namespace detail
 void exp2Sse2 (float* values, int count) noexcept;
 void exp2Avx2 (float* values, int count) noexcept;
 void exp2Avx512 (float* values, int count) noexcept;
+void tanAvx2 (const double* x, float* out, int count) noexcept;
+void tanLibrary (const double* x, float* out, int count) noexcept;
 void logCoshSse2 (const double* in, double* out, int count) noexcept;
 void logCoshAvx2 (const double* in, double* out, int count) noexcept;
 bool hasAvx2() noexcept;

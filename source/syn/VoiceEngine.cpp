@@ -413,7 +413,7 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
 
         // The tangent lives in the coefficients, so they follow the modulation every 16 samples. The
         // same inputs give the same coefficients: a cutoff that holds still costs no power of two and
-        // no tangent, and one that moves has the piece's powers of two worked out together.
+        // no tangent, and one that moves has the piece's powers of two and tangents worked out together.
         int numCoefficients = 0;
         float octaves[maxCoefficients] {};
         auto moved = false;
@@ -433,9 +433,10 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
             VectorMath::exp2 (cutoffs, maxCoefficients);
             for (int c = 0; c < numCoefficients; ++c)
             {
+                cutoffs[c] = juce::jlimit (20.0f, 20000.0f, cutoff * cutoffs[c]);
                 coefficients[c] = state.filterL;
-                coefficients[c].setCoefficients (juce::jlimit (20.0f, 20000.0f, cutoff * cutoffs[c]), damping);
             }
+            Svf::setCoefficients (coefficients, cutoffs, numCoefficients, damping);
             state.filterL.copyCoefficients (coefficients[numCoefficients - 1]);
         }
         else
