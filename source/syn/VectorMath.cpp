@@ -103,12 +103,6 @@ void exp2Sse2 (float* values, int count) noexcept
     return _mm256_movemask_pd (_mm256_castsi256_pd (near));
 }
 
-// Terms n and n + 1 of exp2Near's series.
-[[gnu::target ("avx2,fma")]] inline __m256d termPair (__m256d r, int n) noexcept
-{
-    return _mm256_fmadd_pd (_mm256_set1_pd (exp2Term (n + 1)), r, _mm256_set1_pd (exp2Term (n)));
-}
-
 // The same steps as exp2Near and inDoubt, four lanes to a register.
 [[gnu::target ("avx2,fma")]] void exp2Avx2 (float* values, int count) noexcept
 {
@@ -123,12 +117,14 @@ void exp2Sse2 (float* values, int count) noexcept
         const auto r = _mm256_sub_pd (xd, _mm256_sub_pd (shifted, shifter));
         const auto octaves = _mm256_slli_epi64 (_mm256_castpd_si256 (shifted), 52);
 
+        __m256d pairs[5]; // terms 2p and 2p + 1
+        for (int p = 0; p < 5; ++p)
+            pairs[p] = _mm256_fmadd_pd (_mm256_set1_pd (exp2Term (2 * p + 1)), r, _mm256_set1_pd (exp2Term (2 * p)));
         const auto r2 = _mm256_mul_pd (r, r);
         const auto r4 = _mm256_mul_pd (r2, r2);
-        const auto first = _mm256_fmadd_pd (termPair (r, 2), r2, termPair (r, 0));
-        const auto rest = _mm256_fmadd_pd (termPair (r, 8), r4, _mm256_fmadd_pd (termPair (r, 6), r2, termPair (r, 4)));
-        const auto series = _mm256_fmadd_pd (rest, r4, first);
-        const auto y = _mm256_add_epi64 (_mm256_castpd_si256 (series), octaves);
+        const auto first = _mm256_fmadd_pd (pairs[1], r2, pairs[0]);
+        const auto rest = _mm256_fmadd_pd (pairs[4], r4, _mm256_fmadd_pd (pairs[3], r2, pairs[2]));
+        const auto y = _mm256_add_epi64 (_mm256_castpd_si256 (_mm256_fmadd_pd (rest, r4, first)), octaves);
         _mm_storeu_ps (values + i, _mm256_cvtpd_ps (_mm256_castsi256_pd (y)));
 
         if (const auto doubt = inDoubt (_mm256_castsi256_pd (y), band) | beyondReach (x); doubt != 0)
@@ -140,7 +136,6 @@ void exp2Sse2 (float* values, int count) noexcept
 [[gnu::target ("avx512f")]] void exp2Avx512 (float* values, int count) noexcept
 {
     const auto shifter = _mm512_set1_pd (6755399441055744.0);
-    const auto term = [] (int n) { return exp2Term (n); };
     int i = 0;
     for (; i + 8 <= count; i += 8)
     {
@@ -152,9 +147,9 @@ void exp2Sse2 (float* values, int count) noexcept
         const auto r = _mm512_sub_pd (xd, _mm512_sub_pd (shifted, shifter));
         const auto octaves = _mm512_slli_epi64 (_mm512_castpd_si512 (shifted), 52);
 
-        __m512d pairs[5];
+        __m512d pairs[5]; // terms 2p and 2p + 1
         for (int p = 0; p < 5; ++p)
-            pairs[p] = _mm512_fmadd_pd (_mm512_set1_pd (term (2 * p + 1)), r, _mm512_set1_pd (term (2 * p)));
+            pairs[p] = _mm512_fmadd_pd (_mm512_set1_pd (exp2Term (2 * p + 1)), r, _mm512_set1_pd (exp2Term (2 * p)));
         const auto r2 = _mm512_mul_pd (r, r);
         const auto r4 = _mm512_mul_pd (r2, r2);
         const auto first = _mm512_fmadd_pd (pairs[1], r2, pairs[0]);
