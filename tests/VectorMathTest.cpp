@@ -83,8 +83,10 @@ TEST (VectorMathTest, Exp2MatchesTheLibraryBitForBit)
         paths.push_back ({ "AVX-512", VectorMath::detail::exp2Avx512 });
 
     const auto step = std::getenv ("NIMBO_EVERY_FLOAT") != nullptr ? 1u : 61u;
-    for (const auto& [name, path] : paths)
+    for (const auto& named : paths)
     {
+        const auto* name = named.first;
+        const auto path = named.second;
         // Eight at a time, which the AVX-512 path takes in one register.
         constexpr int group = 8;
         long differences = 0, tried = 0;
