@@ -97,8 +97,8 @@ void OutputStage::shape (Shaper& shaper, int slot, float* samples, int numSample
         return;
     }
 
-    // The ramp and the inputs first, then ln(cosh) two at a time, then the slopes: only the last pass
-    // carries anything from sample to sample.
+    // The ramp and the inputs first, then ln(cosh) of them all, several to a register, then the
+    // slopes: only the last pass carries anything from sample to sample.
     constexpr int span = 64;
     double driven[span], logCoshDriven[span];
     float makeUps[span];
