@@ -236,9 +236,16 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
                                            lfoFourStepCosines (4.0 * lfoStep, cosine))
                           : SineRotations();
 
+    // Of five copies the bank reads four side by side, and the fifth goes a run at a time like
+    // oscillator 2, four samples to a register, where alone in the bank's second register it would
+    // leave three lanes idle; unless the LFO moves the morph, which the runs hold still.
+    const auto fifthApart = numUnison == 5 && ! lfoMovesMorph;
+    const auto morph1Position = juce::jlimit (0.0f, 1.0f, morph1) * 3.0f;
+
     // What changes from sample to sample lives in locals and registers for the call: the output
     // pointers could otherwise alias the note's members and force a reload of each every sample.
-    UnisonBank unison (state.osc1, numUnison, detuneRatio, unisonGain, leftWeight, rightWeight);
+    UnisonBank unison (state.osc1, fifthApart ? 4 : numUnison, detuneRatio, unisonGain, leftWeight, rightWeight);
+    auto phase5 = state.osc1[4].phase;
     SvfPair filters (state.filterL, state.filterR);
     auto phase2 = state.osc2.phase;
     auto currentFreq = state.currentFreq;
@@ -256,7 +263,7 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
     float s2s[pieceLength];
     float o2s[pieceLength], gains[pieceLength];
     UnisonBank::Frames frames[pieceLength];
-    frames[0] = UnisonBank::framesAt (juce::jlimit (0.0f, 1.0f, morph1) * 3.0f, bank);
+    frames[0] = UnisonBank::framesAt (morph1Position, bank);
     const auto frameStep = lfoMovesMorph ? 1 : 0;
     constexpr int maxCoefficients = pieceLength / coefficientPeriod;
     Svf coefficients[maxCoefficients];
@@ -399,7 +406,29 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
         }
         coeffCounter = (coeffCounter + length) & (coefficientPeriod - 1);
 
-        // The copies and the filters, the filtered pair of each sample kept for the gains after.
+        // The fifth copy's run, as the bank would read it: its left and right share of each sample.
+        alignas (16) float fifth[2 * pieceLength];
+        if (fifthApart)
+        {
+            double steps[pieceLength], phases5[pieceLength];
+            for (int i = 0; i < length; ++i)
+            {
+                steps[i] = detuneRatio[4] * cycles[i];
+                phases5[i] = phase5;
+                phase5 = WavetableOsc::advanced (phase5, steps[i]);
+            }
+            float reads[pieceLength];
+            WavetableLanes::readRun (phases5, steps, morph1Position, reads, length, bank);
+            for (int i = 0; i < length; ++i)
+            {
+                const auto shared = reads[i] * unisonGain;
+                fifth[2 * i] = shared * leftWeight[4];
+                fifth[2 * i + 1] = shared * rightWeight[4];
+            }
+        }
+
+        // The copies and the filters, the filtered pair of each sample kept for the gains after; the
+        // fifth copy, if apart, comes last, as it would in the bank.
         alignas (16) float filtered[2 * pieceLength];
         const auto copiesAndFilters = [&] (auto copies)
         {
@@ -410,7 +439,10 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
                 const auto end = c < numCoefficients ? coefficientsAt[c] : length;
                 for (; i < end; ++i)
                 {
-                    const auto sums = unison.template next<numCopies> (phases, cycles[i], frames[i * frameStep]);
+                    auto sums = unison.template next<numCopies> (phases, cycles[i], frames[i * frameStep]);
+                    if constexpr (numCopies == 4)
+                        if (fifthApart)
+                            sums = _mm_add_ps (sums, _mm_loadl_pi (_mm_setzero_ps(), reinterpret_cast<const __m64*> (fifth + 2 * i)));
                     _mm_storel_pi (reinterpret_cast<__m64*> (filtered + 2 * i),
                                    filters.processMode (_mm_add_ps (_mm_set1_ps (o2s[i]), sums), mode));
                 }
@@ -419,7 +451,7 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
             }
             unison.givePhases (phases);
         };
-        switch (numUnison)
+        switch (fifthApart ? 4 : numUnison)
         {
             case 1: copiesAndFilters (std::integral_constant<int, 1>()); break;
             case 2: copiesAndFilters (std::integral_constant<int, 2>()); break;
@@ -440,6 +472,8 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
     }
 
     unison.store (state.osc1);
+    if (fifthApart)
+        state.osc1[4].phase = phase5;
     filters.store (state.filterL, right != nullptr ? &state.filterR : nullptr);
     state.filterR.copyCoefficients (state.filterL);
     state.osc2.phase = phase2;
