@@ -19,15 +19,16 @@ namespace
 // a point halfway between two floats. That point has the 29 bits a float drops at 2^28; in doubt are
 // the results whose dropped bits lie within 2^band of it, at least 2^(band - 53) of the result.
 // glibc's exp2f comes within 1.69 * 2^-34 of the result before it rounds, ours within 1e-11: a band
-// of 2^21, at least 2^-32, holds every case where the two may round apart.
-constexpr int band = 21;
+// of 2^21, at least 2^-32, holds every case where the two may round apart. glibc's tan is within an
+// ulp, ours within 4e-15: a band of 2^10, at least 2^-43, holds them.
+constexpr int exp2Band = 21, tanBand = 10;
 
-// All ones in the low 32 bits of each lane in doubt.
+// All ones in the low 32 bits of each lane of exp2's in doubt.
 inline __m128i inDoubt (__m128d y) noexcept
 {
     const auto dropped = _mm_and_si128 (_mm_castpd_si128 (y), _mm_set1_epi32 ((1 << 29) - 1));
-    const auto fromBand = _mm_sub_epi32 (dropped, _mm_set1_epi32 ((1 << 28) - (1 << band)));
-    return _mm_cmpeq_epi32 (_mm_srli_epi32 (fromBand, band + 1), _mm_setzero_si128());
+    const auto fromBand = _mm_sub_epi32 (dropped, _mm_set1_epi32 ((1 << 28) - (1 << exp2Band)));
+    return _mm_cmpeq_epi32 (_mm_srli_epi32 (fromBand, exp2Band + 1), _mm_setzero_si128());
 }
 
 // (ln 2)^n / n!, the nth term of the series of 2^r about 0, worked out when compiled.
@@ -94,12 +95,12 @@ void exp2Sse2 (float* values, int count) noexcept
     }
 }
 
-// The lanes in doubt of four results, as the four bits of a mask, for a band of 2^bandBits.
-[[gnu::target ("avx2")]] inline int inDoubt (__m256d y, int bandBits) noexcept
+// The lanes in doubt of four results, as the four bits of a mask, for a band of 2^band.
+[[gnu::target ("avx2")]] inline int inDoubt (__m256d y, int band) noexcept
 {
     const auto dropped = _mm256_and_si256 (_mm256_castpd_si256 (y), _mm256_set1_epi64x ((1 << 29) - 1));
-    const auto fromBand = _mm256_sub_epi64 (dropped, _mm256_set1_epi64x ((1 << 28) - (1 << bandBits)));
-    const auto near = _mm256_cmpeq_epi64 (_mm256_srl_epi64 (fromBand, _mm_cvtsi32_si128 (bandBits + 1)), _mm256_setzero_si256());
+    const auto fromBand = _mm256_sub_epi64 (dropped, _mm256_set1_epi64x ((1 << 28) - (1 << band)));
+    const auto near = _mm256_cmpeq_epi64 (_mm256_srl_epi64 (fromBand, _mm_cvtsi32_si128 (band + 1)), _mm256_setzero_si256());
     return _mm256_movemask_pd (_mm256_castsi256_pd (near));
 }
 
@@ -127,7 +128,7 @@ void exp2Sse2 (float* values, int count) noexcept
         const auto y = _mm256_add_epi64 (_mm256_castpd_si256 (_mm256_fmadd_pd (rest, r4, first)), octaves);
         _mm_storeu_ps (values + i, _mm256_cvtpd_ps (_mm256_castsi256_pd (y)));
 
-        if (const auto doubt = inDoubt (_mm256_castsi256_pd (y), band) | beyondReach (x); doubt != 0)
+        if (const auto doubt = inDoubt (_mm256_castsi256_pd (y), exp2Band) | beyondReach (x); doubt != 0)
             redo (values + i, inputs, doubt);
     }
 }
@@ -159,8 +160,8 @@ void exp2Sse2 (float* values, int count) noexcept
 
         // The dropped bits' distance from the halfway point, unsigned, in whole lanes.
         const auto dropped = _mm512_and_si512 (y, _mm512_set1_epi64 ((1 << 29) - 1));
-        const auto fromBand = _mm512_sub_epi64 (dropped, _mm512_set1_epi64 ((1 << 28) - (1 << band)));
-        const int doubtful = _mm512_cmpeq_epi64_mask (_mm512_srli_epi64 (fromBand, band + 1), _mm512_setzero_si512());
+        const auto fromBand = _mm512_sub_epi64 (dropped, _mm512_set1_epi64 ((1 << 28) - (1 << exp2Band)));
+        const int doubtful = _mm512_cmpeq_epi64_mask (_mm512_srli_epi64 (fromBand, exp2Band + 1), _mm512_setzero_si512());
         const auto beyond = beyondReach (_mm256_castps256_ps128 (x)) | beyondReach (_mm256_extractf128_ps (x, 1)) << 4;
         if (const auto doubt = doubtful | beyond; doubt != 0)
             redo (values + i, inputs, doubt);
@@ -182,8 +183,7 @@ template <int last>
 }
 
 // tan x, 0 <= x < pi / 2, within 4e-15: sin over cos near 0, cos over sin of pi / 2 - x above pi / 4,
-// where that difference is exact and its rounding of pi / 2 made up. The library's tan is within an
-// ulp: a band of 2^10 (at least 2^-43) holds every case where the two may round apart.
+// where that difference is exact and its rounding of pi / 2 made up.
 [[gnu::target ("avx2,fma")]] void tanAvx2 (const double* x, float* out, int count) noexcept
 {
     constexpr double halfPi = 1.5707963267948966, halfPiRest = 6.123233995736766e-17;
@@ -199,7 +199,7 @@ template <int last>
 
         const auto outside = _mm256_or_pd (_mm256_cmp_pd (in, _mm256_setzero_pd(), _CMP_NGE_UQ),
                                            _mm256_cmp_pd (in, _mm256_set1_pd (halfPi), _CMP_NLT_UQ));
-        auto doubt = inDoubt (y, 10) | _mm256_movemask_pd (outside);
+        auto doubt = inDoubt (y, tanBand) | _mm256_movemask_pd (outside);
         for (int lane = 0; doubt != 0; ++lane, doubt >>= 1)
             if ((doubt & 1) != 0)
                 out[i + lane] = (float) std::tan (x[i + lane]);

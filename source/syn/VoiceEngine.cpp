@@ -240,11 +240,12 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
     // oscillator 2, four samples to a register, where alone in the bank's second register it would
     // leave three lanes idle; unless the LFO moves the morph, which the runs hold still.
     const auto fifthApart = numUnison == 5 && ! lfoMovesMorph;
+    const auto bankCopies = fifthApart ? 4 : numUnison;
     const auto morph1Position = juce::jlimit (0.0f, 1.0f, morph1) * 3.0f;
 
     // What changes from sample to sample lives in locals and registers for the call: the output
     // pointers could otherwise alias the note's members and force a reload of each every sample.
-    UnisonBank unison (state.osc1, fifthApart ? 4 : numUnison, detuneRatio, unisonGain, leftWeight, rightWeight);
+    UnisonBank unison (state.osc1, bankCopies, detuneRatio, unisonGain, leftWeight, rightWeight);
     auto phase5 = state.osc1[4].phase;
     SvfPair filters (state.filterL, state.filterR);
     auto phase2 = state.osc2.phase;
@@ -451,7 +452,7 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
             }
             unison.givePhases (phases);
         };
-        switch (fifthApart ? 4 : numUnison)
+        switch (bankCopies)
         {
             case 1: copiesAndFilters (std::integral_constant<int, 1>()); break;
             case 2: copiesAndFilters (std::integral_constant<int, 2>()); break;
