@@ -206,6 +206,29 @@ TEST (HostState, CommittedStateRestoresExactlyThroughTheBundle)
     EXPECT_EQ (componentState (*target), withTrailer (toBlock (saved), *target));
 }
 
+// A damaged block that names the cutoff twice, first far out of range: the restore ends on the last
+// value, and what the instrument saves then restores to the same values, however often.
+TEST (HostState, ParameterNamedTwiceRestoresItsLastValueAndSavesWhatItHolds)
+{
+    auto target = PluginHost::load();
+    ASSERT_NE (target, nullptr);
+    const auto committed = committedState();
+    auto tree = juce::ValueTree::readFromData (committed.getData(), committed.getSize());
+    tree.getChildWithProperty ("id", "cutoff").setProperty ("value", 253, nullptr);
+    tree.addChild (juce::ValueTree ("PARAM", { { "id", "cutoff" }, { "value", 1.0e300 } }), 0, nullptr);
+
+    restoreComponentState (*target, withTrailer (toBlock (tree), *target));
+    const auto restored = savedPlainValues (*target);
+    ASSERT_EQ (outOfRange (restored), "");
+    EXPECT_NEAR (restored[(size_t) indexOf ("cutoff")], 253.0f, 1.0e-3f);
+
+    for (int round = 0; round < 2; ++round)
+    {
+        restoreComponentState (*target, componentState (*target));
+        EXPECT_EQ (savedPlainValues (*target), restored) << round;
+    }
+}
+
 // What the host shows on a fresh instance, program 0, is what it hears: the same audio as program 0
 // chosen by the host on top of the parameters' defaults.
 TEST (HostState, FreshInstanceSoundsAsProgramZeroChosenOnTheDefaults)

@@ -98,6 +98,25 @@ TEST (StateFormat, MissingParametersKeepTheirValueOnlyWhenTheBlocksFormatHadThem
     EXPECT_EQ (valueOf (read (block, table), "added"), runningValue);
 }
 
+// The framework would apply each in turn and end on the last; only that one is kept.
+TEST (StateFormat, ParameterNamedTwiceKeepsOnlyItsLastChild)
+{
+    auto block = firstFormatFixture();
+    block.getChildWithProperty ("id", "reso").setProperty ("value", 0.25f, nullptr);
+    block.addChild (juce::ValueTree ("PARAM", { { "id", "reso" }, { "value", 0.75f } }), 0, nullptr);
+    block.addChild (juce::ValueTree ("OTHER", { { "id", "reso" }, { "value", 1.0e300 } }), 3, nullptr);
+    block.addChild (juce::ValueTree ("PARAM", { { "id", "unknown" } }), 4, nullptr);
+    block.addChild (juce::ValueTree ("PARAM", { { "id", "unknown" } }), 5, nullptr);
+
+    const auto restored = read (block, Params::table());
+    int resoChildren = 0;
+    for (const auto& child : restored)
+        resoChildren += child["id"] == "reso" ? 1 : 0;
+    EXPECT_EQ (resoChildren, 1);
+    EXPECT_EQ (valueOf (restored, "reso"), 0.25f);
+    EXPECT_EQ (restored.getNumChildren(), Params::count + 2) << "ids that name no parameter are left alone";
+}
+
 TEST (StateFormat, WritesTheTablesFormatAsARootProperty)
 {
     const auto fixture = firstFormatFixture();

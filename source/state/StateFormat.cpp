@@ -2,8 +2,10 @@
 
 #include "ValueTreeCheck.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
 
 namespace StateFormat
 {
@@ -37,6 +39,14 @@ void write (const juce::ValueTree& state, const std::vector<Params::Spec>& table
     marked.writeToStream (stream);
 }
 
+namespace
+{
+bool isParameter (const std::vector<Params::Spec>& table, const juce::String& id)
+{
+    return std::any_of (table.begin(), table.end(), [&id] (const Params::Spec& spec) { return id == spec.id; });
+}
+} // namespace
+
 juce::ValueTree read (const void* data, size_t numBytes, const std::vector<Params::Spec>& table,
                       const std::function<float (const Params::Spec&)>& currentValue)
 {
@@ -53,6 +63,17 @@ juce::ValueTree read (const void* data, size_t numBytes, const std::vector<Param
     for (auto child : tree)
         if (child.hasProperty ("value") && std::isnan ((double) child["value"]))
             child.removeProperty ("value", nullptr);
+
+    // The framework applies every child with a parameter's "id" in turn, so the last one wins. An
+    // earlier one would only move the parameter away and back, and the way back rounds differently:
+    // the state saved after such a restore would not restore to the same values. Keep the last.
+    std::set<juce::String> named;
+    for (int i = tree.getNumChildren(); --i >= 0;)
+    {
+        const auto id = tree.getChild (i)["id"].toString();
+        if (isParameter (table, id) && ! named.insert (id).second)
+            tree.removeChild (i, nullptr);
+    }
 
     // The framework would reset a parameter the block does not mention to its default.
     const auto version = versionOf (tree);
