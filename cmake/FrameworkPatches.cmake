@@ -8,6 +8,8 @@ set(nimbo_patched_client "${NIMBO_PATCHED_MODULES}/juce_audio_plugin_client")
 
 file(GLOB nimbo_framework_patches CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/cmake/patches/*.patch")
 list(SORT nimbo_framework_patches)
+# An edited patch configures again, so that the copy follows it.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${nimbo_framework_patches})
 
 get_target_property(nimbo_juce_modules juce::juce_audio_plugin_client INTERFACE_JUCE_MODULE_PATH)
 set(nimbo_pristine_client "${nimbo_juce_modules}/juce_audio_plugin_client")

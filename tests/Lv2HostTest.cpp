@@ -278,6 +278,38 @@ TEST_F (Lv2Host, SavedSessionRestoresTheSound)
     EXPECT_GT (AudioMeasure::largestDifference (restoredAudio, render (*vst3())), 0.01f);
 }
 
+// A session keeps the instrument's block as its size, a dot and base64. A size that is negative or
+// larger than the text once made the host allocate up to 2^64 bytes; the instrument keeps its sound.
+TEST_F (Lv2Host, DamagedStateSizeKeepsTheSound)
+{
+    NimboProcessor fresh;
+    const auto text = StateHarness::saveState (fresh).toBase64Encoding();
+    const auto data = text.fromFirstOccurrenceOf (".", true, false);
+    auto source = lv2();
+    ASSERT_NE (source, nullptr);
+    juce::MemoryBlock session;
+    source->getStateInformation (session);
+    ASSERT_TRUE (session.toString().contains (text));
+
+    const struct { juce::String size; bool restores; } cases[] = {
+        { "-78", false }, { "-1", false }, { "2147483647", false }, { "99999999999", false },
+        { juce::String (data.length() + 1), false }, { text.upToFirstOccurrenceOf (".", false, false), true },
+    };
+    for (const auto& [size, restores] : cases)
+    {
+        auto target = lv2 ("Sub FM Bass");
+        ASSERT_NE (target, nullptr);
+        juce::MemoryBlock before, after;
+        target->getStateInformation (before);
+        const auto edited = session.toString().replace (text, size + data);
+        target->setStateInformation (edited.toRawUTF8(), (int) edited.getNumBytesAsUTF8() + 1);
+        target->getStateInformation (after);
+        EXPECT_EQ (after.toString().contains (text), restores) << size;
+        if (! restores)
+            EXPECT_EQ (after, before) << size;
+    }
+}
+
 // A session keeps the instrument's own block as base64 text: one saved with high quality restores it.
 TEST_F (Lv2Host, SavedSessionKeepsHighQuality)
 {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the Standalone app as a user would and checks that its window comes up showing the editor
-# and that the app keeps running: once on a first start (no settings, and on CI no sound card) and
-# once with saved settings that name a sound card which is not there.
+# and that the app keeps running: once on a first start (no settings, and on CI no sound card), once
+# with saved settings that name a sound card which is not there, and once with a saved sound whose
+# size is damaged.
 # Usage: standalone_starts.sh <app> <screenshot.png>
 set -euo pipefail
 
@@ -84,4 +85,14 @@ cat >"$work/missing/.config/LUM NIMBO.settings" <<'EOF'
 EOF
 start_and_check "$work/missing" "${shot%.png}-missing-card.png"
 
-echo "started twice, showed the editor both times"
+# The sound is kept as its size, a dot and base64; a negative size once asked for 2^64 bytes.
+mkdir -p "$work/damaged/.config"
+cat >"$work/damaged/.config/LUM NIMBO.settings" <<'EOF'
+<?xml version="1.0" encoding="UTF-8"?>
+<PROPERTIES>
+  <VALUE name="filterState" val="-78.77CdswFH1Ulbyk1at0iHw3BLh7iO"/>
+</PROPERTIES>
+EOF
+start_and_check "$work/damaged" "${shot%.png}-damaged-sound.png"
+
+echo "started three times, showed the editor every time"
