@@ -214,3 +214,42 @@ TEST (NimboVoice, FilterFollowsTheCutoffOnASixteenSampleGrid)
         ASSERT_EQ (a.getSample (0, i), b.getSample (0, i)) << i;
     EXPECT_NE (a.getSample (0, 12), b.getSample (0, 12));
 }
+
+// An envelope that holds still is not stepped for the rest of a render call: a note rendered in
+// blocks of one sample, where every step is taken, sounds bit for bit as one rendered in large blocks.
+TEST (NimboVoice, EnvelopesSoundTheSameWhateverTheBlockSize)
+{
+    const struct { const char* name; float attack, decay, sustain, release; } cases[] = {
+        { "sustain", 0.01f, 0.05f, 0.6f, 0.05f },
+        { "no sustain", 0.002f, 0.02f, 0.0f, 0.1f },
+        { "full sustain", 0.005f, 0.1f, 1.0f, 0.02f },
+        { "no attack or decay", 0.0f, 0.0f, 0.5f, 0.01f },
+        { "attack passing the sustain level in equal steps", 64.0f / 44100.0f, 0.01f, 0.5f, 0.01f },
+        { "longest stages", 10.0f, 10.0f, 0.3f, 10.0f },
+    };
+    for (const auto& c : cases)
+    {
+        const auto playedIn = [&c] (int blockSize)
+        {
+            VoiceRig rig;
+            rig.set ({ { "aatk", c.attack }, { "adec", c.decay }, { "asus", c.sustain }, { "arel", c.release },
+                       { "fatk", c.decay }, { "fdec", c.attack }, { "fsus", 1.0f - c.sustain }, { "frel", c.release },
+                       { "envamt", 0.5f }, { "cutoff", 1000.0f }, { "unison", 3.0f } });
+            std::vector<float> out;
+            for (int start = 0; start < 9000; start += blockSize)
+            {
+                juce::MidiBuffer midi;
+                if (start == 0)
+                    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+                if (start == 6000)
+                    midi.addEvent (juce::MidiMessage::noteOff (1, 60), 0);
+                const auto block = rig.render (blockSize, midi);
+                out.insert (out.end(), block.getReadPointer (1), block.getReadPointer (1) + blockSize);
+            }
+            return out;
+        };
+        const auto reference = playedIn (1);
+        ASSERT_GT (*std::max_element (reference.begin(), reference.end()), 0.001f) << c.name;
+        EXPECT_EQ (playedIn (500), reference) << c.name;
+    }
+}

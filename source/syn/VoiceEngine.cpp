@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <type_traits>
 
 namespace lum::syn
@@ -270,6 +271,14 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
     Svf coefficients[maxCoefficients];
     int coefficientsAt[maxCoefficients];
 
+    // An envelope that gives the same value twice running is held, in its sustain or at a rate too
+    // small to move it: it gives that value until its note or its parameters change, never within a
+    // call. The steps left out would leave it exactly as it is.
+    auto filterEnv = state.filterEnv;
+    auto ampEnv = state.ampEnv;
+    auto filterLevel = std::numeric_limits<float>::quiet_NaN(), ampLevel = filterLevel;
+    auto envelopesHeld = false;
+
     auto gain = 0.0f;
     for (int pieceStart = 0; pieceStart < numSamples; pieceStart += pieceLength)
     {
@@ -322,28 +331,44 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
         // LFO's phase and oscillator 2's each carry one value from sample to sample: they step
         // together, on copies that no store to the arrays can touch, so that none waits on memory and
         // their chains overlap. The envelopes move every sample, though the filter's is read only at
-        // the coefficient updates.
+        // the coefficient updates; once both hold still, the rest of the call takes their values.
         double lfos[pieceLength];
         if (lfoOn)
             lfoSines.next (lfos, length);
         else
             std::fill (lfos, lfos + length, 0.0);
         float filterLevels[pieceLength];
-        auto filterEnv = state.filterEnv;
-        auto ampEnv = state.ampEnv;
         double phases2[pieceLength];
-        for (int i = 0; i < length; ++i)
+        const auto stepPhases = [&] (int i)
         {
             phases2[i] = phase2;
             phase2 = WavetableOsc::advanced (phase2, increments2[i]);
-            filterLevels[i] = filterEnv.getNextSample();
-            gains[i] = ampEnv.getNextSample() * velocityGain;
             lfoPhase += lfoIncrement;
             if (lfoPhase >= 1.0)
                 lfoPhase -= 1.0;
+        };
+        if (envelopesHeld)
+        {
+            for (int i = 0; i < length; ++i)
+                stepPhases (i);
+            std::fill (filterLevels, filterLevels + length, filterLevel);
+            std::fill (gains, gains + length, ampLevel * velocityGain);
         }
-        state.filterEnv = filterEnv;
-        state.ampEnv = ampEnv;
+        else
+        {
+            auto lastFilterLevel = filterLevel, lastAmpLevel = ampLevel;
+            for (int i = 0; i < length; ++i)
+            {
+                stepPhases (i);
+                lastFilterLevel = filterLevel;
+                lastAmpLevel = ampLevel;
+                filterLevel = filterEnv.getNextSample();
+                ampLevel = ampEnv.getNextSample();
+                filterLevels[i] = filterLevel;
+                gains[i] = ampLevel * velocityGain;
+            }
+            envelopesHeld = filterLevel == lastFilterLevel && ampLevel == lastAmpLevel;
+        }
         if (isTail)
             for (int i = 0; i < length; ++i)
                 gains[i] *= tailFade (tailSamplesLeft--, tailFadeSamples);
@@ -472,6 +497,8 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
         }
     }
 
+    state.filterEnv = filterEnv;
+    state.ampEnv = ampEnv;
     unison.store (state.osc1);
     if (fifthApart)
         state.osc1[4].phase = phase5;
