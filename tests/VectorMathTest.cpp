@@ -42,7 +42,7 @@ TEST (VectorMathTest, LogCoshStaysWithinAFewUlpsOfLibm)
 {
     using Path = void (*) (const double*, double*, int) noexcept;
     std::vector<std::pair<const char*, Path>> paths { { "SSE2", VectorMath::detail::logCoshSse2 } };
-    if (VectorMath::detail::hasAvx2())
+    if (VectorMath::hasAvx2())
         paths.push_back ({ "AVX2", VectorMath::detail::logCoshAvx2 });
 
     constexpr int count = 4'000'000;
@@ -77,9 +77,9 @@ TEST (VectorMathTest, LogCoshStaysWithinAFewUlpsOfLibm)
 TEST (VectorMathTest, Exp2MatchesTheLibraryBitForBit)
 {
     std::vector<std::pair<const char*, void (*) (float*, int) noexcept>> paths { { "SSE2", VectorMath::detail::exp2Sse2 } };
-    if (VectorMath::detail::hasAvx2())
+    if (VectorMath::hasAvx2())
         paths.push_back ({ "AVX2", VectorMath::detail::exp2Avx2 });
-    if (VectorMath::detail::hasAvx512())
+    if (VectorMath::hasAvx512())
         paths.push_back ({ "AVX-512", VectorMath::detail::exp2Avx512 });
 
     const auto step = std::getenv ("NIMBO_EVERY_FLOAT") != nullptr ? 1u : 61u;

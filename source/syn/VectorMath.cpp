@@ -229,6 +229,8 @@ void logCoshSse2 (const double* in, double* out, int count) noexcept
     }
 }
 
+} // namespace detail
+
 bool hasAvx2() noexcept
 {
     __builtin_cpu_init();
@@ -239,23 +241,22 @@ bool hasAvx512() noexcept
 {
     return hasAvx2() && __builtin_cpu_supports ("avx512f");
 }
-} // namespace detail
 
 void exp2 (float* values, int count) noexcept
 {
-    static const auto path = detail::hasAvx512() ? detail::exp2Avx512 : detail::hasAvx2() ? detail::exp2Avx2 : detail::exp2Sse2;
+    static const auto path = hasAvx512() ? detail::exp2Avx512 : hasAvx2() ? detail::exp2Avx2 : detail::exp2Sse2;
     path (values, count);
 }
 
 void tan (const double* x, float* out, int count) noexcept
 {
-    static const auto path = detail::hasAvx2() ? detail::tanAvx2 : detail::tanLibrary;
+    static const auto path = hasAvx2() ? detail::tanAvx2 : detail::tanLibrary;
     path (x, out, count);
 }
 
 void logCosh (const double* in, double* out, int count) noexcept
 {
-    static const auto path = detail::hasAvx2() ? detail::logCoshAvx2 : detail::logCoshSse2;
+    static const auto path = hasAvx2() ? detail::logCoshAvx2 : detail::logCoshSse2;
     path (in, out, count);
 }
 

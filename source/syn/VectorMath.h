@@ -39,6 +39,11 @@ void tan (const double* x, float* out, int count) noexcept;
 // the library's four-lane functions, chosen when the program starts.
 void logCosh (const double* in, double* out, int count) noexcept;
 
+// Whether the processor has AVX2 with FMA, and AVX-512: what the paths above are chosen by, and the
+// voice's loops too.
+bool hasAvx2() noexcept;
+bool hasAvx512() noexcept;
+
 // Picks each function's path and has the dynamic linker bind the library functions it calls: done
 // once off the audio thread, it spares the first note those lookups.
 void prepare() noexcept;
@@ -54,8 +59,6 @@ void tanAvx2 (const double* x, float* out, int count) noexcept;
 void tanLibrary (const double* x, float* out, int count) noexcept;
 void logCoshSse2 (const double* in, double* out, int count) noexcept;
 void logCoshAvx2 (const double* in, double* out, int count) noexcept;
-bool hasAvx2() noexcept;
-bool hasAvx512() noexcept;
 } // namespace detail
 
 inline double logCosh (double u) noexcept

@@ -163,6 +163,30 @@ void VoiceEngine::render (const VoiceParams& params, float* left, float* right, 
 void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float* left, float* right, int numSamples,
                               bool isTail) noexcept
 {
+    static const auto avx2 = VectorMath::hasAvx2();
+    if (avx2)
+        renderNoteAvx2 (state, params, left, right, numSamples, isTail);
+    else
+        renderNoteBaseline (state, params, left, right, numSamples, isTail);
+}
+
+// The AVX2 body is the same arithmetic in wider registers and shorter instructions: without FMA no
+// multiply and add fuse, so both sound the same to the bit.
+void VoiceEngine::renderNoteAvx2 (NoteState& state, const VoiceParams& params, float* left, float* right,
+                                  int numSamples, bool isTail) noexcept
+{
+    renderNoteBody (state, params, left, right, numSamples, isTail);
+}
+
+void VoiceEngine::renderNoteBaseline (NoteState& state, const VoiceParams& params, float* left, float* right,
+                                      int numSamples, bool isTail) noexcept
+{
+    renderNoteBody (state, params, left, right, numSamples, isTail);
+}
+
+[[gnu::always_inline]] inline void VoiceEngine::renderNoteBody (NoteState& state, const VoiceParams& params, float* left,
+                                                               float* right, int numSamples, bool isTail) noexcept
+{
     if (! state.releasing)
         updateEnvelopes (state, params);
 
@@ -293,21 +317,22 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
         }
         else
         {
-            // The glide's steps while one is under way, then the vibrato's swings, their powers of two
-            // and the divisions, each in a loop of its own.
-            double frequencies[pieceLength];
+            // The glide's steps while one is under way, then the vibrato's swings and their powers of
+            // two, each in a loop of its own. Every oscillator's increment is a multiple of the base's.
             if (currentFreq == targetFreq)
-                std::fill (frequencies, frequencies + length, currentFreq * bendRatio);
+                std::fill (baseCycles, baseCycles + length, currentFreq * bendRatio / rate);
             else
                 for (int i = 0; i < length; ++i)
                 {
                     currentFreq += (targetFreq - currentFreq) * glideCoeff;
-                    frequencies[i] = currentFreq * bendRatio;
+                    baseCycles[i] = currentFreq * bendRatio / rate;
                 }
             // A slow glide's last steps round away to nothing a few hundred units in the last place
             // short of the note: it has arrived, and the pieces after take the settled path.
             if (std::abs (targetFreq - currentFreq) <= targetFreq * glideArrival)
                 currentFreq = targetFreq;
+            // The swings scale the increments, not the frequencies: a multiply per sample where a
+            // division was, which moves an increment by at most a unit in its last place.
             if (vibratoOn)
             {
                 double sines[pieceLength];
@@ -317,14 +342,10 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
                     swings[i] = vibratoOctaves * wheel.at (pieceStart + i) * (float) sines[i];
                 VectorMath::exp2 (swings, roundedUp (length));
                 for (int i = 0; i < length; ++i)
-                    frequencies[i] *= swings[i];
+                    baseCycles[i] *= swings[i];
             }
-            // One division per sample: every oscillator's increment is a multiple of the base's.
             for (int i = 0; i < length; ++i)
-            {
-                baseCycles[i] = frequencies[i] / rate;
                 increments2[i] = coarseRatio * baseCycles[i];
-            }
         }
 
         // The LFO's sine (0 while it moves nothing), then the rest of the modulation. The envelopes, the
@@ -456,7 +477,7 @@ void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float
         // The copies and the filters, the filtered pair of each sample kept for the gains after; the
         // fifth copy, if apart, comes last, as it would in the bank.
         alignas (16) float filtered[2 * pieceLength];
-        const auto copiesAndFilters = [&] (auto copies)
+        const auto copiesAndFilters = [&] (auto copies) __attribute__ ((always_inline))
         {
             constexpr int numCopies = decltype (copies)::value;
             auto phases = unison.takePhases();

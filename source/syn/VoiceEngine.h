@@ -94,8 +94,16 @@ private:
     static constexpr double vibratoSemitones = 0.5; // either way, at full wheel and amount
 
     void updateEnvelopes (NoteState& state, const VoiceParams& params);
+    // Adds one note's samples to left and right (right may be null). Its body is compiled twice, for
+    // every x86-64 and for processors with AVX2, and the call takes the one this processor can run.
     void renderNote (NoteState& state, const VoiceParams& params, float* left, float* right, int numSamples,
                      bool isTail) noexcept;
+    void renderNoteBody (NoteState& state, const VoiceParams& params, float* left, float* right, int numSamples,
+                         bool isTail) noexcept;
+    void renderNoteBaseline (NoteState& state, const VoiceParams& params, float* left, float* right, int numSamples,
+                             bool isTail) noexcept;
+    [[gnu::target ("avx2")]] void renderNoteAvx2 (NoteState& state, const VoiceParams& params, float* left, float* right,
+                                                  int numSamples, bool isTail) noexcept;
 
     double sampleRate = 44100.0;
 
