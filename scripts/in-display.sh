@@ -9,18 +9,29 @@ if [ "${NIMBO_IN_DISPLAY:-}" != 1 ]; then
     exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
 
-openbox >/dev/null 2>&1 &
-wm=$!
-trap 'kill "$wm" 2>/dev/null || true' EXIT
+wm=
+wm_log=$(mktemp)
+trap 'kill "$wm" 2>/dev/null || true; rm -f "$wm_log"' EXIT
 
-# The window manager announces itself on the root window once it manages windows.
-for _ in $(seq 200); do
-    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
-        "$@"
-        exit
+# The window manager announces itself on the root window once it manages windows. Once in a while it
+# exits while starting (seen once on CI, not reproduced since): it is started again, and what it printed
+# is shown.
+for attempt in 1 2 3; do
+    openbox >"$wm_log" 2>&1 &
+    wm=$!
+    for _ in $(seq 200); do
+        if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
+            "$@"
+            exit
+        fi
+        kill -0 "$wm" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$wm" 2>/dev/null; then
+        echo "in-display.sh: no window manager after 20 seconds" >&2
+        exit 1
     fi
-    kill -0 "$wm" 2>/dev/null || { echo "in-display.sh: the window manager exited" >&2; exit 1; }
-    sleep 0.1
+    echo "in-display.sh: the window manager exited (start $attempt of 3):" >&2
+    cat "$wm_log" >&2
 done
-echo "in-display.sh: no window manager after 20 seconds" >&2
 exit 1
