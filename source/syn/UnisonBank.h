@@ -20,21 +20,7 @@ public:
     UnisonBank (const WavetableOsc* copies, int numCopies, const double* detuneRatio, float gain, const float* left,
                 const float* right) noexcept;
 
-    // The two frames of the bank a morph position cross-fades (each at the first level) and their
-    // weights: worked out once for as long as the position holds still.
-    struct Frames
-    {
-        const float* first;
-        const float* second;
-        __m128 keep, take;
-    };
-
-    static Frames framesAt (float morph, const WavetableSet& bank) noexcept
-    {
-        const auto f0 = (int) morph;
-        const auto w = morph - (float) f0;
-        return { bank.table (f0, 0), bank.table (std::min (f0, 2) + 1, 0), _mm_set1_ps (1.0f - w), _mm_set1_ps (w) };
-    }
+    using Frames = WavetableLanes::Frames;
 
     static constexpr int pairs = (maxCopies + 1) / 2;
 
@@ -59,7 +45,7 @@ public:
     // The same for a number of copies known only now, for callers outside a sample loop.
     __m128 next (double cycles, float morph, const WavetableSet& bank) noexcept
     {
-        const auto frames = framesAt (morph, bank);
+        const auto frames = WavetableLanes::framesAt (morph, bank);
         switch (numCopies)
         {
             case 1: return next<1> (phases, cycles, frames);

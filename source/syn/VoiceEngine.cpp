@@ -289,7 +289,7 @@ void VoiceEngine::renderNoteBaseline (NoteState& state, const VoiceParams& param
     float s2s[pieceLength];
     float o2s[pieceLength], gains[pieceLength];
     UnisonBank::Frames frames[pieceLength];
-    frames[0] = UnisonBank::framesAt (morph1Position, bank);
+    frames[0] = WavetableLanes::framesAt (morph1Position, bank);
     const auto frameStep = lfoMovesMorph ? 1 : 0;
     constexpr int maxCoefficients = pieceLength / coefficientPeriod;
     Svf coefficients[maxCoefficients];
@@ -414,7 +414,7 @@ void VoiceEngine::renderNoteBaseline (NoteState& state, const VoiceParams& param
         // pair of the call for all of them.
         if (lfoMovesMorph)
             for (int i = 0; i < length; ++i)
-                frames[i] = UnisonBank::framesAt (juce::jlimit (0.0f, 1.0f, (float) (morph1 + 0.5f * lfoToMorph * lfos[i])) * 3.0f, bank);
+                frames[i] = WavetableLanes::framesAt (juce::jlimit (0.0f, 1.0f, (float) (morph1 + 0.5f * lfoToMorph * lfos[i])) * 3.0f, bank);
 
         for (int i = 0; i < length; ++i)
             o2s[i] = s2s[i] * o2Level * 0.5f;

@@ -27,6 +27,22 @@ struct WavetableLanes
         return _mm_add_epi32 (_mm_slli_epi32 (packed, 11), packed);
     }
 
+    // The two frames of the bank a morph position cross-fades (each at the first level) and their
+    // weights: worked out once for as long as the position holds still.
+    struct Frames
+    {
+        const float* first;
+        const float* second;
+        __m128 keep, take;
+    };
+
+    static Frames framesAt (float morph, const WavetableSet& bank) noexcept
+    {
+        const auto f0 = (int) morph;
+        const auto w = morph - (float) f0;
+        return { bank.table (f0, 0), bank.table (std::min (f0, 2) + 1, 0), _mm_set1_ps (1.0f - w), _mm_set1_ps (w) };
+    }
+
     // Four lanes' reads between two samples of frame t0 and of frame t1, cross-faded by keep and take, from the
     // offsets (level and index) in the low halves of first and second.
     static __m128 read (const float* t0, const float* t1, __m128i first, __m128i second, __m128 frac, __m128 keep,
@@ -76,17 +92,12 @@ struct WavetableLanes
     static void readRun (const double* phases, const double* increments, float morph, float* out, int length,
                          const WavetableSet& bank) noexcept
     {
-        const auto frame = (int) morph;
-        const auto* t0 = bank.table (frame, 0);
-        const auto* t1 = bank.table (std::min (frame, 2) + 1, 0);
-        const auto w = morph - (float) frame;
-        const auto keep = _mm_set1_ps (1.0f - w);
-        const auto take = _mm_set1_ps (w);
-        const auto readFourAt = [&] (const double* groupPhases, const double* groupSteps)
+        const auto frames = framesAt (morph, bank);
+        const auto readFourAt = [&frames] (const double* groupPhases, const double* groupSteps)
         {
             const __m128d phasePairs[] { _mm_loadu_pd (groupPhases), _mm_loadu_pd (groupPhases + 2) };
             const __m128d stepPairs[] { _mm_loadu_pd (groupSteps), _mm_loadu_pd (groupSteps + 2) };
-            return readFour (t0, t1, phasePairs, stepPairs, keep, take);
+            return readFour (frames.first, frames.second, phasePairs, stepPairs, frames.keep, frames.take);
         };
 
         int i = 0;
