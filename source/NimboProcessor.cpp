@@ -42,11 +42,22 @@ void NimboProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
     outputStage.setQuality (quality.load());
     outputStage.prepare (sampleRate, samplesPerBlock, values[Params::drive], values[Params::volume]);
     arp.sampleRate = sampleRate;
+    bypassFade.prepare (sampleRate);
 }
 
 void NimboProcessor::releaseResources() {}
 
 void NimboProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    render (buffer, midi, false);
+}
+
+void NimboProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    render (buffer, midi, true);
+}
+
+void NimboProcessor::render (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, bool bypassed)
 {
     juce::ScopedNoDenormals noDenormals;
     const auto numSamples = buffer.getNumSamples();
@@ -59,10 +70,10 @@ void NimboProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiB
     configureArpeggiator();
     arp.process (midi, transport.bpm, transport.playing, transport.ppqPosition, numSamples);
 
-    synth.patch = voicePatch (values);
-    synth.renderNextBlock (buffer, midi, 0, numSamples);
+    synth.render (buffer, midi, numSamples, voicePatch (values));
     outputStage.setQuality (quality.load (std::memory_order_relaxed));
     outputStage.process (buffer, getTotalNumOutputChannels(), values[Params::drive], values[Params::volume]);
+    bypassFade.apply (buffer, bypassed);
 
     meterLevels.readings[1].store (buffer.getMagnitude (0, numSamples), std::memory_order_relaxed);
     scopeFeed.push (buffer, numSamples);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BypassFade.h"
 #include "MeterLevels.h"
 #include "NimboSynthesiser.h"
 #include "ParamValues.h"
@@ -25,6 +26,10 @@ public:
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using juce::AudioProcessor::processBlock;
+    // Silent, but the instrument still follows every event, so no note is left hanging for when the
+    // bypass ends: keys released meanwhile have ended, keys still held sound on.
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlockBypassed;
 
     double getTailLengthSeconds() const override;
     bool acceptsMidi() const override;
@@ -78,6 +83,7 @@ private:
         bool playing = false;
     };
 
+    void render (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, bool bypassed);
     Transport readTransport();
     void configureArpeggiator();
 
@@ -85,6 +91,7 @@ private:
     NimboSynthesiser synth;
     lum::syn::Arpeggiator arp;
     lum::syn::OutputStage outputStage;
+    BypassFade bypassFade;
     // Hosts change programs from their own threads (a VST3 host even from the audio thread) while the
     // editor reads it on the message thread.
     std::atomic<int> currentProgram { 0 };

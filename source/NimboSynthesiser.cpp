@@ -2,6 +2,7 @@
 
 #include "NimboVoice.h"
 
+#include <algorithm>
 #include <array>
 
 void NimboSynthesiser::prepare (double newSampleRate, int maxBlock)
@@ -10,6 +11,25 @@ void NimboSynthesiser::prepare (double newSampleRate, int maxBlock)
     for (auto* voice : voices)
         if (auto* nimboVoice = dynamic_cast<NimboVoice*> (voice))
             nimboVoice->prepare (newSampleRate, maxBlock);
+    glide.reset();
+}
+
+void NimboSynthesiser::render (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, int numSamples,
+                               const lum::syn::VoiceParams& blockPatch)
+{
+    if (! glide.moveTo (blockPatch))
+    {
+        patch = blockPatch;
+        renderNextBlock (buffer, midi, 0, numSamples);
+        return;
+    }
+
+    for (int start = 0; start < numSamples; start += lum::syn::PatchGlide::pieceSamples)
+    {
+        const auto length = std::min (lum::syn::PatchGlide::pieceSamples, numSamples - start);
+        patch = glide.at (start + length, numSamples);
+        renderNextBlock (buffer, midi, start, length);
+    }
 }
 
 juce::SynthesiserVoice* NimboSynthesiser::findVoiceToSteal (juce::SynthesiserSound* soundToPlay, int, int midiNoteNumber) const
@@ -111,8 +131,9 @@ void NimboSynthesiser::noteOff (int midiChannel, int midiNoteNumber, float veloc
         // Releasing the sounding key returns the line to the newest key still held.
         auto* line = voices.getFirst();
         const auto* next = heldKeys.newest();
+        // Under the pedal the released key keeps sounding, as in poly; the line moves when it lifts.
         if (next != nullptr && line->isKeyDown() && line->getCurrentlyPlayingNote() == midiNoteNumber
-            && line->isPlayingChannel (midiChannel))
+            && line->isPlayingChannel (midiChannel) && ! line->isSustainPedalDown())
         {
             playMono (*next, mode == VoiceMode::legato);
             return;
@@ -127,6 +148,40 @@ void NimboSynthesiser::allNotesOff (int midiChannel, bool allowTailOff)
     const juce::ScopedLock sl (lock);
     heldKeys.releaseChannel (midiChannel);
     Synthesiser::allNotesOff (midiChannel, allowTailOff);
+}
+
+void NimboSynthesiser::handleSustainPedal (int midiChannel, bool isDown)
+{
+    const juce::ScopedLock sl (lock);
+    const auto mode = voiceMode();
+
+    // A line held only by the pedal goes back to the keys still physically down when it lifts.
+    if (! isDown && mode != VoiceMode::poly && ! voices.isEmpty())
+    {
+        auto* line = voices.getFirst();
+        const auto* next = heldKeys.newest();
+        if (next != nullptr && line->isVoiceActive() && line->isPlayingChannel (midiChannel) && ! line->isKeyDown())
+            playMono (*next, mode == VoiceMode::legato);
+    }
+
+    Synthesiser::handleSustainPedal (midiChannel, isDown);
+}
+
+void NimboSynthesiser::handleMidiEvent (const juce::MidiMessage& m)
+{
+    // The framework takes all-sound-off for all-notes-off, which lets a long release ring on.
+    if (m.isAllSoundOff())
+        allSoundOff (m.getChannel());
+    else
+        Synthesiser::handleMidiEvent (m);
+}
+
+void NimboSynthesiser::allSoundOff (int midiChannel)
+{
+    const juce::ScopedLock sl (lock);
+    heldKeys.releaseChannel (midiChannel);
+    // Without tail-off every voice fades out over the engine's few milliseconds instead of releasing.
+    Synthesiser::allNotesOff (midiChannel, false);
 }
 
 void NimboSynthesiser::playMono (const HeldKeys::Key& key, bool slide)

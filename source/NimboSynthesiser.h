@@ -2,6 +2,7 @@
 
 #include "ChannelControllers.h"
 #include "HeldKeys.h"
+#include "syn/PatchGlide.h"
 #include "syn/VoiceParams.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -18,21 +19,29 @@ class NimboSynthesiser : public juce::Synthesiser
 public:
     static constexpr int maxVoices = 32;
 
-    // Taken once per block, before rendering; every voice reads it.
+    // What every voice reads while it renders: the block's patch, or a step of the way to it.
     lum::syn::VoiceParams patch;
     // Read by the voices when a note starts and when a controller moves.
     ChannelControllers controllers;
 
     void prepare (double sampleRate, int maxBlock);
+    // Renders a block with its patch, the continuous values gliding there from the last block's.
+    void render (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, int numSamples,
+                 const lum::syn::VoiceParams& blockPatch);
 
     void noteOn (int midiChannel, int midiNoteNumber, float velocity) override;
     void noteOff (int midiChannel, int midiNoteNumber, float velocity, bool allowTailOff) override;
     // Also forgets the keys the mono modes would return to.
     void allNotesOff (int midiChannel, bool allowTailOff) override;
+    // Every voice of the channel, sounding or releasing, fades out within milliseconds; the held keys
+    // are forgotten.
+    void allSoundOff (int midiChannel);
     void handleController (int midiChannel, int controllerNumber, int controllerValue) override;
+    void handleSustainPedal (int midiChannel, bool isDown) override;
     void handleChannelPressure (int midiChannel, int channelPressureValue) override;
 
 protected:
+    void handleMidiEvent (const juce::MidiMessage& m) override;
     juce::SynthesiserVoice* findVoiceToSteal (juce::SynthesiserSound* soundToPlay, int midiChannel,
                                               int midiNoteNumber) const override;
 
@@ -43,4 +52,5 @@ private:
     void playMono (const HeldKeys::Key& key, bool slide);
 
     HeldKeys heldKeys;
+    lum::syn::PatchGlide glide;
 };

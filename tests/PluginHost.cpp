@@ -92,14 +92,24 @@ std::unique_ptr<juce::AudioPluginInstance> loadLv2 (double sampleRate, int block
 
 void setParameter (juce::AudioProcessor& plugin, const juce::String& id, float plainValue)
 {
-    // The host lists the parameters in the instrument's own order; the instrument knows each range.
+    // The instrument knows each range; the host finds the parameter by its name, as an LV2 host lists
+    // them in an order of its own.
     NimboProcessor reference;
-    const auto& parameters = reference.getParameters();
-    for (int index = 0; index < parameters.size(); ++index)
+    for (auto* parameter : reference.getParameters())
     {
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameters[index]); ranged->getParameterID() == id)
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        if (ranged == nullptr || ranged->getParameterID() != id)
+            continue;
+        for (auto* hosted : plugin.getParameters())
         {
-            plugin.getParameters()[index]->setValueNotifyingHost (ranged->convertTo0to1 (plainValue));
+            if (hosted->getName (100) != ranged->getName (100))
+                continue;
+            // The framework's LV2 hosting spreads the plain range evenly over 0 to 1, without its skew.
+            const auto& range = ranged->getNormalisableRange();
+            auto* instance = dynamic_cast<juce::AudioPluginInstance*> (&plugin);
+            hosted->setValueNotifyingHost (instance != nullptr && instance->getPluginDescription().pluginFormatName == "LV2"
+                                               ? (plainValue - range.start) / (range.end - range.start)
+                                               : ranged->convertTo0to1 (plainValue));
             return;
         }
     }

@@ -28,6 +28,11 @@ bool isAllNotesOff (const juce::MidiMessageMetadata& m)
     return m.numBytes >= 3 && (m.data[0] & 0xf0) == 0xb0 && (m.data[1] == 123 || m.data[1] == 120);
 }
 
+bool isSustainPedal (const juce::MidiMessageMetadata& m)
+{
+    return m.numBytes >= 3 && (m.data[0] & 0xf0) == 0xb0 && m.data[1] == 64;
+}
+
 // Copies without growing the host's buffer more than once: its storage is kept and reused.
 void copyInto (juce::MidiBuffer& destination, const juce::MidiBuffer& source)
 {
@@ -46,17 +51,22 @@ Arpeggiator::Arpeggiator()
 
 void Arpeggiator::process (juce::MidiBuffer& midi, double bpm, bool playing, double ppqPosition, int numSamples)
 {
+    // Where the synthesiser last heard the pedal stand, before this block's events.
+    const auto pedalBefore = pedalDown;
     trackHeldKeys (midi);
 
     if (! enabled)
     {
         trackPassedThroughNotes (midi);
 
-        // Nothing else would ever end the note we were playing when switched off.
-        if (wasEnabled && currentNote >= 0)
+        // Nothing else would ever end the note we were playing when switched off, and the pedal held
+        // meanwhile goes back to the synthesiser.
+        if (wasEnabled && (currentNote >= 0 || pedalBefore.any()))
         {
             output.clear();
-            addNoteOff (0);
+            if (currentNote >= 0)
+                addNoteOff (0);
+            addPedalEvents (pedalBefore, true);
             output.addEvents (midi, 0, -1, 0);
             copyInto (midi, output);
         }
@@ -69,6 +79,8 @@ void Arpeggiator::process (juce::MidiBuffer& midi, double bpm, bool playing, dou
 
     if (! wasEnabled)
     {
+        // The synthesiser lets go of the pedal first, or it would keep the notes ended here.
+        addPedalEvents (pedalBefore, false);
         endPassedThroughNotes();
         gridStepTaken = false;
     }
@@ -76,7 +88,7 @@ void Arpeggiator::process (juce::MidiBuffer& midi, double bpm, bool playing, dou
     wasEnabled = true;
 
     for (const auto m : midi)
-        if (! isNoteOn (m) && ! isNoteOff (m))
+        if (! isNoteOn (m) && ! isNoteOff (m) && ! isSustainPedal (m))
             output.addEvent (m.data, m.numBytes, m.samplePosition);
 
     buildSeq();
@@ -157,19 +169,53 @@ void Arpeggiator::trackHeldKeys (const juce::MidiBuffer& midi)
             const auto existing = std::find_if (held.begin(), held.end(), [number] (const Note& n) { return n.number == number; });
 
             if (existing != held.end())
-                existing->velocity = m.data[2];
+                *existing = { number, (int) m.data[2], false };
             else
-                held.push_back ({ number, (int) m.data[2] });
+                held.push_back ({ number, (int) m.data[2], false });
         }
         else if (isNoteOff (m))
         {
             const int number = m.data[1];
-            held.erase (std::remove_if (held.begin(), held.end(), [number] (const Note& n) { return n.number == number; }),
-                        held.end());
+
+            if (pedalDown.any())
+            {
+                for (auto& note : held)
+                    if (note.number == number)
+                        note.sustained = true;
+            }
+            else
+            {
+                held.erase (std::remove_if (held.begin(), held.end(), [number] (const Note& n) { return n.number == number; }),
+                            held.end());
+            }
+        }
+        else if (isSustainPedal (m))
+        {
+            pedalMoved (m.data[0] & 0x0f, m.data[2] >= 64);
         }
         else if (isAllNotesOff (m))
         {
             held.clear();
+        }
+    }
+}
+
+void Arpeggiator::pedalMoved (int channel, bool down)
+{
+    pedalDown[(size_t) channel] = down;
+
+    if (pedalDown.none())
+        held.erase (std::remove_if (held.begin(), held.end(), [] (const Note& n) { return n.sustained; }), held.end());
+}
+
+void Arpeggiator::addPedalEvents (std::bitset<16> channels, bool down)
+{
+    for (size_t channel = 0; channel < channels.size(); ++channel)
+    {
+        if (channels[channel])
+        {
+            const juce::uint8 bytes[] = { (juce::uint8) (0xb0 | channel), 64, (juce::uint8) (down ? 127 : 0) };
+            output.addEvent (bytes, 3, 0);
         }
     }
 }

@@ -25,6 +25,8 @@ public:
 
     // Tracks the held keys from the block's events and, when enabled, replaces the block's
     // note events by the arpeggio. ppqPosition is the host position of the block's first sample.
+    // While enabled the sustain pedal is the arpeggiator's: keys released under it stay in the
+    // arpeggio until it lifts, and it never reaches the synthesiser to hold the arpeggio's own notes.
     void process (juce::MidiBuffer& midi, double bpm, bool playing, double ppqPosition, int numSamples);
 
     void buildSeq();
@@ -34,9 +36,13 @@ private:
     {
         int number = 0;
         int velocity = 0;
+        bool sustained = false; // released while the pedal is down
     };
 
     void trackHeldKeys (const juce::MidiBuffer& midi);
+    void pedalMoved (int channel, bool down);
+    // Tells the synthesiser where the pedal stands when the pedal changes hands.
+    void addPedalEvents (std::bitset<16> channels, bool down);
     void trackPassedThroughNotes (const juce::MidiBuffer& midi);
     void endPassedThroughNotes();
     int nextIndex (int n);
@@ -63,5 +69,6 @@ private:
     // over, because from then on their note-offs are swallowed.
     bool wasEnabled = false;
     std::array<std::bitset<128>, 16> passedThrough;
+    std::bitset<16> pedalDown; // by channel
 };
 } // namespace lum::syn

@@ -1,0 +1,70 @@
+#include "PluginHost.h"
+#include "StateHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+// Automation as a host sends it through the built VST3, one value at the start of every block: a fast
+// cutoff sweep must sound the same at any block size, with no step at the block edges.
+namespace
+{
+constexpr double rate = 48000.0;
+
+// A 110 Hz sine at resonance 0.8, the cutoff automated from 0.3 to 0.9 (of its host range) over half a
+// second; channel 0 of the sweep.
+std::vector<float> sweep (int blockSize)
+{
+    auto plugin = PluginHost::load (rate, blockSize);
+    if (plugin == nullptr)
+        return {};
+    plugin->prepareToPlay (rate, blockSize);
+    for (auto [id, value] : { std::pair { "morph1", 0.0f }, { "unison", 1.0f }, { "o2level", 0.0f }, { "reso", 0.8f },
+                              { "envamt", 0.0f }, { "lfo2cut", 0.0f }, { "velcut", 0.0f } })
+        PluginHost::setParameter (*plugin, id, value);
+    auto* cutoff = plugin->getParameters()[StateHarness::indexOf ("cutoff")];
+
+    const auto start = (int) (0.2 * rate), length = (int) (0.5 * rate);
+    std::vector<float> out;
+    juce::AudioBuffer<float> block (2, blockSize);
+    for (int done = 0; done < start + length; done += blockSize)
+    {
+        const auto progress = juce::jlimit (0.0, 1.0, (double) (done - start) / length);
+        cutoff->setValueNotifyingHost ((float) (0.3 + 0.6 * progress));
+        juce::MidiBuffer midi;
+        if (done == 0)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 45, (juce::uint8) 100), 0);
+        plugin->processBlock (block, midi);
+        if (done >= start)
+            out.insert (out.end(), block.getReadPointer (0), block.getReadPointer (0) + blockSize);
+    }
+    return out;
+}
+
+// The largest second difference over its median: a step in the sound stands out as a spike.
+double zipper (const std::vector<float>& out)
+{
+    std::vector<double> curvature;
+    for (size_t i = 2; i < out.size(); ++i)
+        curvature.push_back (std::abs ((double) out[i] - 2.0 * out[i - 1] + out[i - 2]));
+    const auto largest = *std::max_element (curvature.begin(), curvature.end());
+    std::nth_element (curvature.begin(), curvature.begin() + (long) curvature.size() / 2, curvature.end());
+    return largest / curvature[curvature.size() / 2];
+}
+} // namespace
+
+TEST (HostAutomation, ACutoffSweepHasNoStepsAtAnyBlockSize)
+{
+    const auto reference = zipper (sweep (32));
+    ASSERT_GT (reference, 0.0);
+    std::printf ("cutoff sweep, largest second difference over its median: %.1f at 32-sample blocks\n", reference);
+    for (const auto blockSize : { 64, 256, 1024, 2048 })
+    {
+        const auto figure = zipper (sweep (blockSize));
+        std::printf ("  %.1f at %d-sample blocks\n", figure, blockSize);
+        EXPECT_LT (figure, 2.0 * reference) << blockSize << "-sample blocks";
+    }
+}
