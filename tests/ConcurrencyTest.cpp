@@ -2,10 +2,29 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <iostream>
 #include <thread>
+#include <utility>
+
+namespace
+{
+// Each thread must get through this many rounds, so a thread that a lock or the scheduler starves fails
+// the test instead of passing on the others' work. The editors keep opening until every thread is there,
+// for at most maxSeconds: a sanitized build on a busy machine needs far more time than a release build.
+constexpr int minimumRounds = 20;
+constexpr int maxSeconds = 30;
+
+// Counts what the message thread dispatches while the editors open and close.
+struct TimerTicks : juce::Timer
+{
+    void timerCallback() override { ++count; }
+    int count = 0;
+};
+} // namespace
 
 // What a busy host does at once: the audio thread renders while other threads save and restore the
 // state, switch programs and automate every parameter, and the message thread opens and closes the
@@ -70,8 +89,17 @@ TEST (Concurrency, HostThreadsAndEditorWhileAudioRenders)
         }
     });
 
+    TimerTicks ticks;
+    ticks.startTimer (5);
+    const auto everyThreadProgressed = [&]
+    {
+        return std::min ({ blocks.load(), restores.load(), programChanges.load(), automations.load(), ticks.count })
+            >= minimumRounds;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (maxSeconds);
+
     int editors = 0;
-    for (; editors < 30; ++editors)
+    for (; editors < 30 || (! everyThreadProgressed() && std::chrono::steady_clock::now() < deadline); ++editors)
     {
         std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
         editor->setVisible (true);
@@ -80,13 +108,20 @@ TEST (Concurrency, HostThreadsAndEditorWhileAudioRenders)
         processor.keyboardState.noteOff (1, 60 + editors % 12, 0.0f);
         juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
     }
+    ticks.stopTimer();
 
     running = false;
     for (auto* thread : { &audio, &state, &programs, &automation })
         thread->join();
 
     EXPECT_EQ (nonFinite.load(), 0);
-    EXPECT_GT (blocks.load(), 0);
+    const std::pair<const char*, int> rounds[] = {
+        { "audio blocks", blocks }, { "state round trips", restores }, { "program changes", programChanges },
+        { "automation passes", automations }, { "message thread timer ticks", ticks.count },
+    };
+    for (const auto& [what, count] : rounds)
+        EXPECT_GE (count, minimumRounds) << what;
     std::cout << "[ threads  ] " << blocks << " blocks, " << restores << " state round trips, " << programChanges
-              << " program changes, " << automations << " passes over every parameter, " << editors << " editors\n";
+              << " program changes, " << automations << " passes over every parameter, " << editors << " editors, "
+              << ticks.count << " timer ticks\n";
 }

@@ -1,8 +1,8 @@
 #include "EditorHarness.h"
+#include "ExpectedParameters.h"
 #include "LabeledCombo.h"
 #include "PresetHarness.h"
 #include "Pixels.h"
-#include "ParamTable.h"
 #include "Presets.h"
 #include "ui/InlineDialog.h"
 #include "ui/LabeledKnob.h"
@@ -19,13 +19,13 @@
 namespace
 {
 // The grid as a user reads it, left to right and top to bottom: the parameters in host order.
-const auto& grid = Params::table();
-constexpr int numControls = Params::count;
+const auto& grid = expectedParameters;
+constexpr int numControls = expectedParameterCount;
 constexpr int presetBoxIndex = numControls;
 
 bool isChoice (int index)
 {
-    return grid[(size_t) index].kind == Params::Kind::choice;
+    return grid[index].isChoice();
 }
 constexpr int meterIndex = numControls + 1;
 constexpr int keyboardIndex = numControls + 2;
@@ -36,7 +36,7 @@ constexpr int dialogIndex = numControls + 5;
 int indexOf (const juce::String& paramId)
 {
     for (int i = 0; i < numControls; ++i)
-        if (paramId == grid[(size_t) i].id)
+        if (paramId == grid[i].id)
             return i;
     return -1;
 }
@@ -78,17 +78,17 @@ TEST_F (Editor, HoldsOneCaptionedControlPerParameterThenPresetBoxMeterKeyboardBa
 
     for (int i = 0; i < numControls; ++i)
     {
-        SCOPED_TRACE (grid[(size_t) i].id);
+        SCOPED_TRACE (grid[i].id);
         const bool isCombo = dynamic_cast<LabeledCombo*> (&child (i)) != nullptr;
         const bool isKnob = dynamic_cast<lum::ui::LabeledKnob*> (&child (i)) != nullptr;
         EXPECT_EQ (isCombo, isChoice (i));
         EXPECT_EQ (isKnob, ! isChoice (i));
-        EXPECT_EQ (findChild<juce::Label> (child (i))->getText(), grid[(size_t) i].caption);
+        EXPECT_EQ (findChild<juce::Label> (child (i))->getText(), juce::String (grid[i].caption));
 
         // The control is bound to the parameter created in this position.
         auto* parameter = dynamic_cast<juce::AudioProcessorParameterWithID*> (processor.getParameters()[i]);
         ASSERT_NE (parameter, nullptr);
-        EXPECT_EQ (parameter->paramID, grid[(size_t) i].id);
+        EXPECT_EQ (parameter->paramID, grid[i].id);
     }
 
     EXPECT_NE (dynamic_cast<juce::ComboBox*> (&child (presetBoxIndex)), nullptr);
@@ -136,7 +136,7 @@ TEST_F (Editor, LayoutFollowsTheWidth)
         for (int i = 0; i < numControls; ++i)
             EXPECT_EQ (child (i).getBounds(),
                        juce::Rectangle<int> (18 + 86 * (i % c.columns), 80 + 90 * (i / c.columns), 86, 90))
-                << grid[(size_t) i].id;
+                << grid[i].id;
     }
 }
 
@@ -152,16 +152,16 @@ TEST_F (Editor, GridRowsBreakAfterTenControlsAtTheFixedSize)
 
     open();
     for (const auto& c : cases)
-        EXPECT_EQ (child (c.index).getPosition(), c.topLeft) << grid[(size_t) c.index].id;
+        EXPECT_EQ (child (c.index).getPosition(), c.topLeft) << grid[c.index].id;
 
     for (int i = 0; i < 30; ++i)
-        EXPECT_LT (child (i).getY(), 350) << "A.GATE shares its row with " << grid[(size_t) i].id;
+        EXPECT_LT (child (i).getY(), 350) << "A.GATE shares its row with " << grid[i].id;
     EXPECT_EQ (child (9).getRight(), 878);
 
     // The playing controls share A.GATE's row, so the band still fills the width between that row (ending at
     // 440) and the keyboard (starting at 574).
     for (int i = 31; i < numControls; ++i)
-        EXPECT_EQ (child (i).getY(), 350) << grid[(size_t) i].id;
+        EXPECT_EQ (child (i).getY(), 350) << grid[i].id;
     EXPECT_EQ (child (bandIndex).getBounds(), juce::Rectangle<int> (18, 444, 864, 120));
 }
 
@@ -208,8 +208,8 @@ TEST_F (Editor, ChoiceBoxesListExactlyTheirParametersChoices)
         if (! isChoice (i))
             continue;
 
-        SCOPED_TRACE (grid[(size_t) i].id);
-        auto* parameter = dynamic_cast<juce::AudioParameterChoice*> (processor.apvts.getParameter (grid[(size_t) i].id));
+        SCOPED_TRACE (grid[i].id);
+        auto* parameter = dynamic_cast<juce::AudioParameterChoice*> (processor.apvts.getParameter (grid[i].id));
         ASSERT_NE (parameter, nullptr);
         auto& box = choiceBox (i);
         ASSERT_EQ (box.getNumItems(), parameter->choices.size());
@@ -350,12 +350,12 @@ TEST_F (Editor, PaintsBackgroundGlowTitleAndAmberKnobArcs)
     // Every knob shows its value arc in the accent colour, halfway between its start and the value.
     for (int i = 0; i < numControls; ++i)
     {
-        auto* parameter = processor.apvts.getParameter (grid[(size_t) i].id);
+        auto* parameter = processor.apvts.getParameter (grid[i].id);
         const auto proportion = parameter->getValue();
         if (isChoice (i) || proportion < 0.1f)
             continue;
 
-        SCOPED_TRACE (grid[(size_t) i].id);
+        SCOPED_TRACE (grid[i].id);
         auto& slider = knobSlider (i);
         const auto area = slider.getLookAndFeel().getSliderLayout (slider).sliderBounds.reduced (6)
                               .translated (child (i).getX() + slider.getX(), child (i).getY() + slider.getY())

@@ -1,3 +1,4 @@
+#include "ExpectedParameters.h"
 #include "NimboProcessor.h"
 #include "Params.h"
 #include "Presets.h"
@@ -13,34 +14,6 @@
 
 namespace
 {
-struct Expected
-{
-    const char* id;
-    const char* name;
-    const char* kind;
-    float minimum, maximum, defaultValue;
-};
-
-// Every saved project depends on this table: IDs, order, ranges and defaults.
-const Expected layout[] = {
-    { "morph1", "Osc1 Morph", "float", 0, 1, 0.66f },      { "morph2", "Osc2 Morph", "float", 0, 1, 0.33f },
-    { "o2coarse", "Osc2 Coarse", "int", -24, 24, -12 },   { "o2level", "Osc2 Level", "float", 0, 1, 0.4f },
-    { "fm", "FM 2\xe2\x86\x92" "1", "float", 0, 1, 0 },   { "unison", "Unison", "int", 1, 5, 3 },
-    { "detune", "Detune", "float", 0, 1, 0.3f },          { "spread", "Spread", "float", 0, 1, 0.7f },
-    { "cutoff", "Cutoff", "float", 20, 20000, 9000 },     { "reso", "Resonance", "float", 0, 1, 0.15f },
-    { "fmode", "Filter", "choice", 0, 2, 0 },             { "envamt", "Env Amt", "float", -1, 1, 0.35f },
-    { "fatk", "F.Atk", "float", 0.001f, 5, 0.01f },       { "fdec", "F.Dec", "float", 0.001f, 5, 0.35f },
-    { "fsus", "F.Sus", "float", 0, 1, 0.3f },             { "frel", "F.Rel", "float", 0.001f, 8, 0.4f },
-    { "aatk", "A.Atk", "float", 0.001f, 5, 0.005f },      { "adec", "A.Dec", "float", 0.001f, 5, 0.4f },
-    { "asus", "A.Sus", "float", 0, 1, 0.8f },             { "arel", "A.Rel", "float", 0.001f, 8, 0.35f },
-    { "lforate", "LFO Rate", "float", 0.02f, 15, 1 },     { "lfo2cut", "LFO\xe2\x86\x92" "Cut", "float", -1, 1, 0 },
-    { "lfo2morph", "LFO\xe2\x86\x92Morph", "float", -1, 1, 0 }, { "glide", "Glide", "float", 0, 1, 0 },
-    { "drive", "Drive", "float", 0, 1, 0.2f },            { "volume", "Volume", "float", -60, 6, -9 },
-    { "arpon", "Arp", "bool", 0, 1, 0 },                  { "arpmode", "Arp Mode", "choice", 0, 4, 0 },
-    { "arprate", "Arp Rate", "choice", 0, 5, 2 },         { "arpoct", "Arp Octaves", "int", 1, 4, 1 },
-    { "arpgate", "Arp Gate", "float", 0.05f, 1, 0.7f },
-};
-
 // The number a text shows, in its parameter's plain unit; none for a choice's name or "On"/"Off".
 std::optional<double> shownValue (const juce::String& text)
 {
@@ -64,23 +37,27 @@ const char* kindOf (juce::AudioProcessorParameter* p)
 }
 } // namespace
 
-TEST (Params, LayoutHasTheThirtyOneParametersInOrder)
+// Every saved project depends on these: IDs, order, ranges and defaults, as the host reads them.
+TEST (Params, LayoutHasEveryParameterInOrder)
 {
     NimboProcessor processor;
     const auto& parameters = processor.getParameters();
-    ASSERT_EQ (parameters.size(), (int) Params::count);
-    ASSERT_GE ((int) Params::count, Params::firstFormatCount);
+    ASSERT_EQ (parameters.size(), expectedParameterCount);
+    ASSERT_GE (expectedParameterCount, Params::firstFormatCount);
 
-    for (int i = 0; i < Params::firstFormatCount; ++i)
+    for (int i = 0; i < expectedParameterCount; ++i)
     {
-        const auto& e = layout[i];
+        const auto& e = expectedParameters[i];
         auto* p = dynamic_cast<juce::RangedAudioParameter*> (parameters[i]);
         ASSERT_NE (p, nullptr) << e.id;
+        const auto& range = p->getNormalisableRange();
         EXPECT_EQ (p->getParameterID(), e.id);
         EXPECT_EQ (p->getName (100), juce::String (juce::CharPointer_UTF8 (e.name)));
         EXPECT_STREQ (kindOf (p), e.kind) << e.id;
-        EXPECT_FLOAT_EQ (p->getNormalisableRange().start, e.minimum) << e.id;
-        EXPECT_FLOAT_EQ (p->getNormalisableRange().end, e.maximum) << e.id;
+        EXPECT_FLOAT_EQ (range.start, e.minimum) << e.id;
+        EXPECT_FLOAT_EQ (range.end, e.maximum) << e.id;
+        EXPECT_FLOAT_EQ (range.interval, e.step) << e.id;
+        EXPECT_FLOAT_EQ (range.skew, e.skew) << e.id;
         EXPECT_FLOAT_EQ (p->convertFrom0to1 (p->getDefaultValue()), e.defaultValue) << e.id;
         // A fresh instance plays program 0 on top of the defaults.
         auto live = e.defaultValue;
@@ -91,21 +68,11 @@ TEST (Params, LayoutHasTheThirtyOneParametersInOrder)
     }
 }
 
+// What the steps and skews mean to a host at the ends of its 0 to 1 scale.
 TEST (Params, IntervalsAndSkews)
 {
     NimboProcessor processor;
-    auto range = [&] (const char* id) { return processor.apvts.getParameter (id)->getNormalisableRange(); };
-
-    EXPECT_FLOAT_EQ (range ("arpgate").interval, 0.001f);
-    EXPECT_FLOAT_EQ (range ("arpgate").convertFrom0to1 (0.0f), 0.05f);
-    for (auto* id : { "morph1", "cutoff", "volume", "fatk", "lforate" })
-        EXPECT_FLOAT_EQ (range (id).interval, 0.0001f) << id;
-
-    const struct { const char* id; float skew; } skews[] = {
-        { "cutoff", 0.28f }, { "fatk", 0.3f }, { "arel", 0.3f }, { "lforate", 0.35f }, { "volume", 2.5f }, { "drive", 1.0f },
-    };
-    for (const auto& s : skews)
-        EXPECT_FLOAT_EQ (range (s.id).skew, s.skew) << s.id;
+    EXPECT_FLOAT_EQ (processor.apvts.getParameter ("arpgate")->convertFrom0to1 (0.0f), 0.05f);
 
     // The coarse tuning's default -12 sits a quarter of the way up; 0.5 is unison.
     auto* coarse = processor.apvts.getParameter ("o2coarse");

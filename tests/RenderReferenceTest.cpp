@@ -1,4 +1,5 @@
 #include "StateHarness.h"
+#include "syn/VoiceEngine.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -150,19 +151,9 @@ std::vector<float> render()
     }
     return values;
 }
-} // namespace
 
-TEST (RenderReference, OutputMatchesTheReferenceSound)
+void expectMatchesReference (const std::vector<float>& values)
 {
-    const auto values = render();
-
-    if (std::getenv ("NIMBO_WRITE_RENDER_REFERENCE") != nullptr)
-    {
-        referenceFile.getParentDirectory().createDirectory();
-        ASSERT_TRUE (referenceFile.replaceWithData (values.data(), values.size() * sizeof (float)));
-        GTEST_SKIP() << "wrote " << referenceFile.getFullPathName();
-    }
-
     juce::MemoryBlock data;
     ASSERT_TRUE (referenceFile.loadFileAsData (data)) << referenceFile.getFullPathName();
     ASSERT_EQ (data.getSize(), values.size() * sizeof (float));
@@ -182,4 +173,29 @@ TEST (RenderReference, OutputMatchesTheReferenceSound)
     EXPECT_EQ (mismatches, 0);
     // A reference of silence would guard nothing.
     EXPECT_GT (largestLevel, 0.1f);
+}
+} // namespace
+
+TEST (RenderReference, OutputMatchesTheReferenceSound)
+{
+    const auto values = render();
+
+    if (std::getenv ("NIMBO_WRITE_RENDER_REFERENCE") != nullptr)
+    {
+        referenceFile.getParentDirectory().createDirectory();
+        ASSERT_TRUE (referenceFile.replaceWithData (values.data(), values.size() * sizeof (float)));
+        GTEST_SKIP() << "wrote " << referenceFile.getFullPathName();
+    }
+
+    expectMatchesReference (values);
+}
+
+// The note body built for processors without AVX2 never runs on a machine that has it, unless forced.
+TEST (RenderReference, BaselineVoiceBodyMatchesTheReferenceSound)
+{
+    lum::syn::forceBaselineVoiceBody (true);
+    const auto values = render();
+    lum::syn::forceBaselineVoiceBody (false);
+
+    expectMatchesReference (values);
 }

@@ -7,6 +7,7 @@
 #include "WavetableLanes.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <type_traits>
@@ -160,11 +161,18 @@ void VoiceEngine::render (const VoiceParams& params, float* left, float* right, 
     }
 }
 
+static std::atomic<bool> baselineForced { false };
+
+void forceBaselineVoiceBody (bool forced) noexcept
+{
+    baselineForced = forced;
+}
+
 void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float* left, float* right, int numSamples,
                               bool isTail) noexcept
 {
     static const auto avx2 = VectorMath::hasAvx2();
-    if (avx2)
+    if (avx2 && ! baselineForced.load (std::memory_order_relaxed))
         renderNoteAvx2 (state, params, left, right, numSamples, isTail);
     else
         renderNoteBaseline (state, params, left, right, numSamples, isTail);

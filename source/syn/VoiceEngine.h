@@ -121,4 +121,7 @@ private:
     double bendPosition = 0.0; // -1..1 of the bend range
     float modWheel = 0.0f, pressure = 0.0f;
 };
+
+// Tests only: every voice takes the note body built for any x86-64, even where AVX2 is there.
+void forceBaselineVoiceBody (bool forced) noexcept;
 } // namespace lum::syn
