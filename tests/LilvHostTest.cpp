@@ -227,7 +227,8 @@ TEST (LilvHost, WithoutTheArpeggiatorSoundsAsTheVst3)
 
 // A host offering a choice's labels sets the value listed with the label: it must be the plain value
 // whose text the instrument shows. Choices, switches and whole-number parameters are marked as integers,
-// so that hosts step them instead of sliding through values between.
+// so that hosts step them instead of sliding through values between, and typed as such (switches as
+// atom:Bool, the others as atom:Int): Ardour steps and switches a parameter only by its type.
 TEST (LilvHost, LabelledValuesAreThePlainValuesOfTheirTexts)
 {
     NimboProcessor instrument;
@@ -240,6 +241,7 @@ TEST (LilvHost, LabelledValuesAreThePlainValuesOfTheirTexts)
         const auto isInteger = ranged->isDiscrete() || dynamic_cast<juce::AudioParameterInt*> (ranged) != nullptr;
         script.add ("describe " + id);
         expected.add ("integer " + id + (isInteger ? " 1" : " 0"));
+        expected.add ("range " + id + (ranged->isBoolean() ? " Bool" : isInteger ? " Int" : " Float"));
         if (! ranged->isDiscrete())
             continue;
 

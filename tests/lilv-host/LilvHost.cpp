@@ -269,15 +269,35 @@ void LilvHost::readReportedValues()
         const LV2_Atom* property = nullptr;
         const LV2_Atom* value = nullptr;
         lv2_atom_object_get (object, map (LV2_PATCH__property), &property, map (LV2_PATCH__value), &value, 0);
-        if (property == nullptr || property->type != map (LV2_ATOM__URID) || value == nullptr
-            || value->type != map (LV2_ATOM__Float))
+        if (property == nullptr || property->type != map (LV2_ATOM__URID) || value == nullptr)
+            continue;
+        std::optional<float> number;
+        if (value->type == map (LV2_ATOM__Float))
+            number = reinterpret_cast<const LV2_Atom_Float*> (value)->body;
+        else if (value->type == map (LV2_ATOM__Int))
+            number = (float) reinterpret_cast<const LV2_Atom_Int*> (value)->body;
+        else if (value->type == map (LV2_ATOM__Bool))
+            number = reinterpret_cast<const LV2_Atom_Bool*> (value)->body != 0 ? 1.0f : 0.0f;
+        if (! number.has_value())
             continue;
 
         const auto urid = reinterpret_cast<const LV2_Atom_URID*> (property)->body;
         const auto named = std::find_if (urids.begin(), urids.end(), [urid] (const auto& entry) { return entry.second == urid; });
         if (named != urids.end() && named->first.rfind (prefix, 0) == 0)
-            reportedValues.emplace_back (named->first.substr (prefix.size()), reinterpret_cast<const LV2_Atom_Float*> (value)->body);
+            reportedValues.emplace_back (named->first.substr (prefix.size()), *number);
     }
+}
+
+std::string LilvHost::valueType (const std::string& id) const
+{
+    auto* parameter = lilv_new_uri (world, parameterUri (id).c_str());
+    auto* range = lilv_new_uri (world, LILV_NS_RDFS "range");
+    auto* type = lilv_world_get (world, parameter, range, nullptr);
+    std::string name = type != nullptr ? lilv_node_as_uri (type) : "";
+    name.erase (0, name.find ('#') + 1);
+    for (auto* n : { parameter, range, type })
+        lilv_node_free (n);
+    return name;
 }
 
 std::vector<std::pair<std::string, float>> LilvHost::takeReportedValues()

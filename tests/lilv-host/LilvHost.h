@@ -70,6 +70,8 @@ public:
     // The labelled values the description gives for a parameter (by its ID), and whether it is an integer.
     std::vector<ScalePoint> scalePoints (const std::string& id) const;
     bool isInteger (const std::string& id) const;
+    // The atom type its values have (its rdfs:range), without the namespace: "Float", "Int", "Bool".
+    std::string valueType (const std::string& id) const;
 
 private:
     LV2_URID map (const char* uri);

@@ -6,7 +6,8 @@
 //   position FRAME SPEED BAR BARBEAT BEATUNIT BEATSPERBAR BPM [BEAT]   time:Position at the next block
 //   midi OFFSET BYTE...                            a MIDI event in the next block (offsets in order)
 //   run SAMPLES                                    runs a block; its output is appended, interleaved
-//   describe ID                                    prints "integer ID 0|1" and "point ID VALUE LABEL" lines
+//   describe ID                                    prints "integer ID 0|1", "range ID TYPE" (Float, Int, Bool)
+//                                                  and "point ID VALUE LABEL" lines
 //   get                                            patch:Get at the next block
 //   report                                         prints "report", then "value ID VALUE" for each patch:Set
 //                                                  received since the last report, in order
@@ -27,6 +28,7 @@ namespace
 bool describe (const LilvHost& host, const std::string& id)
 {
     std::cout << "integer " << id << " " << host.isInteger (id) << "\n";
+    std::cout << "range " << id << " " << host.valueType (id) << "\n";
     for (const auto& point : host.scalePoints (id))
         std::cout << "point " << id << " " << point.value << " " << point.label << "\n";
     return true;
