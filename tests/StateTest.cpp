@@ -147,6 +147,27 @@ TEST (State, RestoringThenSavingGivesTheSavedBytesOverEveryRange)
     EXPECT_EQ (movedValues, 0) << "of " << sampledValues;
 }
 
+// A value the parameter cannot hold exactly (253 Hz, written by hand) moves once, to the nearest value
+// it can hold, and restores exactly from then on. Around 253 Hz the values a cutoff can hold lie about
+// 1.7 intervals apart, so the nearest is less than one and a half intervals away.
+TEST (State, AValueTheParameterCannotHoldMovesOnceToTheNearest)
+{
+    NimboProcessor processor;
+    const auto block = withCutoffValue (processor, 253.0);
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+    const auto restored = plainValue (processor, "cutoff");
+    EXPECT_NEAR (restored, 253.0f, 1.5e-4f);
+
+    const auto saved = saveState (processor);
+    for (int round = 0; round < 3; ++round)
+    {
+        NimboProcessor reloaded;
+        reloaded.setStateInformation (saved.getData(), (int) saved.getSize());
+        EXPECT_EQ (plainValue (reloaded, "cutoff"), restored) << round;
+        EXPECT_EQ (saveState (reloaded), saved) << round;
+    }
+}
+
 // The committed blocks of both formats restore to exactly the values they hold, and what is saved then
 // restores and saves to the same bytes.
 TEST (State, CommittedBlocksRestoreExactlyAndSaveTheSameBytesAgain)

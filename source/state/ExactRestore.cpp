@@ -1,7 +1,6 @@
 #include "ExactRestore.h"
 
 #include <cmath>
-#include <optional>
 
 namespace ExactRestore
 {
@@ -14,28 +13,36 @@ namespace
         return parameter.convertFrom0to1 (parameter.convertTo0to1 (parameter.convertFrom0to1 (proportion)));
     }
 
-    std::optional<float> proportionGiving (const juce::RangedAudioParameter& parameter, float plain)
+    // The 0 to 1 value, among those a few float steps around the nearest, whose held plain value comes
+    // closest to the saved one: exactly it for every value a build saves.
+    float proportionGiving (const juce::RangedAudioParameter& parameter, float plain)
     {
         // Five float steps were the most any sampled cutoff needed; the search is cheap beyond that.
         constexpr int floatSteps = 16;
         auto above = parameter.convertTo0to1 (plain);
         auto below = above;
-        for (int step = 0; step <= floatSteps; ++step)
+        auto best = above;
+        auto bestDistance = std::abs (heldPlainValue (parameter, above) - plain);
+        for (int step = 1; step <= floatSteps && bestDistance > 0.0f; ++step)
         {
-            if (heldPlainValue (parameter, above) == plain)
-                return above;
-            if (heldPlainValue (parameter, below) == plain)
-                return below;
-            above = std::nextafter (above, 2.0f);
-            below = std::nextafter (below, -1.0f);
+            above = std::nextafter (above, 1.0f);
+            below = std::nextafter (below, 0.0f);
+            for (const auto proportion : { above, below })
+            {
+                if (const auto distance = std::abs (heldPlainValue (parameter, proportion) - plain); distance < bestDistance)
+                {
+                    best = proportion;
+                    bestDistance = distance;
+                }
+            }
         }
-        return std::nullopt;
+        return best;
     }
 } // namespace
 
-void setSavedValues (juce::AudioProcessorValueTreeState& state, const juce::ValueTree& tree)
+void setSavedValues (juce::AudioProcessorValueTreeState& state, juce::ValueTree& tree)
 {
-    for (const auto& child : tree)
+    for (auto child : tree)
     {
         const auto id = child["id"].toString();
         auto* parameter = state.getParameter (id);
@@ -47,8 +54,11 @@ void setSavedValues (juce::AudioProcessorValueTreeState& state, const juce::Valu
         if (state.getRawParameterValue (id)->load() == plain)
             continue;
 
-        if (const auto proportion = proportionGiving (*parameter, plain))
-            parameter->setValueNotifyingHost (*proportion);
+        parameter->setValueNotifyingHost (proportionGiving (*parameter, plain));
+
+        // The restore would otherwise set the value it cannot hold again, by the nearest 0 to 1 value.
+        if (const auto held = state.getRawParameterValue (id)->load(); held != plain)
+            child.setProperty ("value", held, nullptr);
     }
 }
 } // namespace ExactRestore

@@ -9,7 +9,9 @@
 namespace ExactRestore
 {
 // Sets each parameter the tree names to the 0 to 1 value that the parameter state turns back into
-// exactly the saved plain value, so that restoring the tree afterwards finds every value in place.
-// A value no nearby 0 to 1 value gives (outside the range, written by hand) is left to the restore.
-void setSavedValues (juce::AudioProcessorValueTreeState& state, const juce::ValueTree& tree);
+// exactly the saved plain value, so that restoring the tree afterwards finds every value in place. A
+// value the parameter cannot hold (253 Hz exactly, written by hand) takes the nearest one it can, which
+// then restores exactly; a value outside the range takes the range's end. The tree's values are changed
+// to what the parameters then hold.
+void setSavedValues (juce::AudioProcessorValueTreeState& state, juce::ValueTree& tree);
 } // namespace ExactRestore
