@@ -6,6 +6,7 @@
 #include "Params.h"
 #include "Presets.h"
 #include "VoicePatch.h"
+#include "state/ExactRestore.h"
 #include "state/QualityState.h"
 #include "state/StateFormat.h"
 #include "syn/VectorMath.h"
@@ -181,6 +182,7 @@ void NimboProcessor::setStateInformation (const void* data, int sizeInBytes)
         return;
 
     setQuality (QualityState::read (tree));
+    ExactRestore::setSavedValues (apvts, tree);
     apvts.replaceState (tree);
     loadedPreset.restoreFrom (tree);
 }

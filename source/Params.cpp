@@ -4,20 +4,19 @@
 #include "TypedValues.h"
 
 #include <cmath>
-#include <limits>
 
 namespace Params
 {
 namespace
 {
     // Truncation, never rounding: 0.999 reads "99 %", as the knob has not reached the top yet. A value
-    // that misses an integer only in a float's last bits counts as that integer: a host's 0 to 1 mapping
-    // turns 0.8 into 0.79999995, which must still read "80 %".
+    // within a five-hundredth of the shown unit below an integer counts as that integer: the interval
+    // snapping and a host's 0 to 1 mapping leave "1 %" at 0.99999905 % and "181 Hz" at 180.9999 Hz.
     int truncatedInteger (float value)
     {
+        constexpr float tolerance = 0.002f; // of the unit shown, a fifth of the percentages' interval
         const auto nearest = std::round (value);
-        const auto ulp = std::nextafter (std::abs (value), std::numeric_limits<float>::infinity()) - std::abs (value);
-        return static_cast<int> (std::abs (value - nearest) <= 4.0f * ulp ? nearest : value);
+        return static_cast<int> (std::abs (value - nearest) <= tolerance ? nearest : value);
     }
 } // namespace
 
@@ -48,7 +47,8 @@ juce::String lfoRateText (float value, int)
 
 juce::String decibelText (float value, int)
 {
-    return juce::String (value, 1) + " dB";
+    // Rounded here so that a value just below zero shows "0.0 dB", not "-0.0 dB"; adding zero clears the sign.
+    return juce::String (std::round (value * 10.0f) / 10.0f + 0.0f, 1) + " dB";
 }
 
 juce::AudioProcessorValueTreeState::ParameterLayout createLayout()

@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace
 {
@@ -226,6 +227,32 @@ TEST (ScopeView, FlatInSilenceAndShowsAPlayedNote)
     const auto playing = play (noteOn);
     EXPECT_FALSE (scope.isFlat());
     EXPECT_GT (rowsInked (playing, theme().accent2, plot), 20);
+}
+
+// A wave that rises through zero twice a period, fed in stretches that are no whole number of its
+// periods: once a note is shown, the picture stands still.
+TEST (ScopeView, StandsStillOnAWaveRisingThroughZeroTwiceAPeriod)
+{
+    constexpr int period = 200;
+    std::vector<float> stretch (1650);
+    lum::ui::ScopeView scope;
+    scope.setBounds (0, 0, 208, 120);
+
+    std::vector<juce::Image> pictures;
+    for (int frame = 0, sample = 0; frame < 6; ++frame)
+    {
+        for (auto& s : stretch)
+        {
+            const auto phase = 6.283185307179586 * (double) (sample++ % period) / period;
+            s = (float) (0.3 * std::sin (phase) + 0.6 * std::sin (2.0 * phase + 0.5));
+        }
+        scope.append (stretch.data(), (int) stretch.size());
+        pictures.push_back (snapshot (scope));
+    }
+
+    ASSERT_FALSE (scope.isFlat());
+    for (size_t frame = 2; frame < pictures.size(); ++frame)
+        EXPECT_TRUE (samePixels (pictures[frame], pictures[1])) << frame;
 }
 
 // The same pictures whether the band followed a program change or was opened after it.

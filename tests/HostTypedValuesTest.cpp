@@ -57,3 +57,56 @@ TEST (HostTypedValues, TextIsReadInTheUnitItNamesAndTextThatIsNoValueChangesNoth
         EXPECT_NEAR (savedPlainValues (*plugin)[(size_t) index], expected, 1e-4f * std::max (1.0f, std::abs (expected)));
     }
 }
+
+// The host keeps what it sets as a 0 to 1 value and asks the instrument for the text of that value:
+// every text a knob shows, typed, must come back exactly as typed, at the ranges' ends and between.
+TEST (HostTypedValues, EveryShownTextTypedShowsAgainAfterTheHostsRoundTrip)
+{
+    auto plugin = PluginHost::load();
+    ASSERT_NE (plugin, nullptr);
+
+    const auto showsAfterTyping = [&plugin] (const char* id, const juce::String& typed)
+    {
+        auto* hosted = plugin->getParameters()[indexOf (id)];
+        hosted->setValueNotifyingHost (hosted->getValueForText (typed));
+        return hosted->getText (hosted->getValue(), 100);
+    };
+
+    // Each sweep types every shown text from first to last: steps of 1 % on the -1 to 1 knobs, of
+    // 0.1 dB over the whole volume, of 1 Hz and then 10 Hz over the whole cutoff.
+    const struct
+    {
+        const char* id;
+        int first, last;
+        double unitsPerStep;
+        const char* format;
+    } sweeps[] = {
+        { "envamt", -100, 100, 1.0, "%.0f %%" },  { "lfo2cut", -100, 100, 1.0, "%.0f %%" },
+        { "volume", -600, 60, 0.1, "%.1f dB" },   { "cutoff", 20, 999, 1.0, "%.0f Hz" },
+        { "cutoff", 100, 2000, 0.01, "%.2f kHz" }, { "drive", 0, 100, 1.0, "%.0f %%" },
+    };
+    int typedTexts = 0;
+    for (const auto& sweep : sweeps)
+    {
+        for (int step = sweep.first; step <= sweep.last; ++step, ++typedTexts)
+        {
+            const auto text = juce::String::formatted (sweep.format, step * sweep.unitsPerStep + 0.0);
+            ASSERT_EQ (showsAfterTyping (sweep.id, text), text) << sweep.id;
+        }
+    }
+    EXPECT_EQ (typedTexts, 201 + 201 + 661 + 980 + 1901 + 101);
+
+    // Texts a user may type that show in the knob's own form.
+    const struct
+    {
+        const char* id;
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        { "volume", "-0.0 dB", "0.0 dB" }, { "volume", "-0.04 dB", "0.0 dB" }, { "volume", "-0.06", "-0.1 dB" },
+        { "envamt", "0.01", "1 %" },       { "envamt", "-0 %", "0 %" },        { "envamt", "0.5 %", "0 %" },
+        { "cutoff", "181", "181 Hz" },     { "cutoff", "999.99 Hz", "999 Hz" }, { "cutoff", "1000 Hz", "1.00 kHz" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (showsAfterTyping (c.id, c.typed), c.shown) << c.id << " \"" << c.typed << "\"";
+}

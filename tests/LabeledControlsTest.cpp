@@ -196,6 +196,21 @@ TEST_F (LabeledControls, TypingIntoTheValueBoxSetsTheParameterThroughItsOwnText)
         { "cutoff", 2000.0f, "abc", 2000.0f, "2.00 kHz" },
         { "volume", -20.0f, "", -20.0f, "-20.0 dB" },
         { "arpon", 1.0f, "maybe", 1.0f, "On" },
+        // The ends of the -1 to 1, decibel and hertz ranges, and the steps next to zero and to the ends.
+        { "envamt", 0.5f, "1 %", 0.01f, "1 %" },
+        { "envamt", 0.5f, "-1 %", -0.01f, "-1 %" },
+        { "lfo2cut", 0.5f, "-100 %", -1.0f, "-100 %" },
+        { "lfo2cut", 0.5f, "99 %", 0.99f, "99 %" },
+        { "volume", -9.0f, "-0.0 dB", 0.0f, "0.0 dB" },
+        { "volume", -9.0f, "-0.1 dB", -0.1f, "-0.1 dB" },
+        { "volume", -9.0f, "-60 dB", -60.0f, "-60.0 dB" },
+        { "volume", -9.0f, "5.9 dB", 5.9f, "5.9 dB" },
+        { "cutoff", 9000.0f, "181 Hz", 181.0f, "181 Hz" },
+        { "cutoff", 9000.0f, "20 Hz", 20.0f, "20 Hz" },
+        { "cutoff", 9000.0f, "21 Hz", 21.0f, "21 Hz" },
+        { "cutoff", 9000.0f, "999 Hz", 999.0f, "999 Hz" },
+        { "cutoff", 9000.0f, "19.99 kHz", 19990.0f, "19.99 kHz" },
+        { "cutoff", 9000.0f, "20 kHz", 20000.0f, "20.00 kHz" },
     };
 
     for (const auto& c : cases)

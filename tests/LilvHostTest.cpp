@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <optional>
+#include <vector>
 
 // The LV2 as Ardour plays it: run through lilv (tests/lilv-host) with the transport in Ardour's terms (bar
 // and beat in the bar, no song position in beats) sent only where it jumps, as the LV2 time extension
@@ -225,7 +227,8 @@ TEST (LilvHost, WithoutTheArpeggiatorSoundsAsTheVst3)
 
 // A host offering a choice's labels sets the value listed with the label: it must be the plain value
 // whose text the instrument shows. Choices, switches and whole-number parameters are marked as integers,
-// so that hosts step them instead of sliding through values between.
+// so that hosts step them instead of sliding through values between, and typed as such (switches as
+// atom:Bool, the others as atom:Int): Ardour steps and switches a parameter only by its type.
 TEST (LilvHost, LabelledValuesAreThePlainValuesOfTheirTexts)
 {
     NimboProcessor instrument;
@@ -238,6 +241,7 @@ TEST (LilvHost, LabelledValuesAreThePlainValuesOfTheirTexts)
         const auto isInteger = ranged->isDiscrete() || dynamic_cast<juce::AudioParameterInt*> (ranged) != nullptr;
         script.add ("describe " + id);
         expected.add ("integer " + id + (isInteger ? " 1" : " 0"));
+        expected.add ("range " + id + (ranged->isBoolean() ? " Bool" : isInteger ? " Int" : " Float"));
         if (! ranged->isDiscrete())
             continue;
 
@@ -263,4 +267,89 @@ TEST (LilvHost, LabelledValuesAreThePlainValuesOfTheirTexts)
     described.sort (false);
     expected.sort (false);
     EXPECT_EQ (described.joinIntoString ("\n"), expected.joinIntoString ("\n"));
+}
+
+// LV2 hosts know a parameter's value only from the instrument's patch:Set messages (jalv's controls,
+// Ardour's generic editor and automation lanes start from them). After the start, a restored state and
+// a preset chosen in the host, every value is sent with the next block, and a patch:Get is answered
+// with every parameter's plain value.
+TEST (LilvHost, HostsAreToldEveryParameterValueAfterStartRestoreAndPreset)
+{
+    // The same steps on the instrument itself give the values the host must be told.
+    NimboProcessor instrument;
+    const auto setPlain = [&instrument] (const char* id, float value)
+    {
+        auto* parameter = instrument.apvts.getParameter (id);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    };
+    const auto currentValues = [&instrument]
+    {
+        std::map<juce::String, float> values;
+        for (auto* parameter : instrument.getParameters())
+        {
+            const auto id = dynamic_cast<juce::RangedAudioParameter&> (*parameter).getParameterID();
+            values[id] = instrument.apvts.getRawParameterValue (id)->load();
+        }
+        return values;
+    };
+    int morphingPad = 0;
+    while (instrument.getProgramName (morphingPad) != "Morphing Pad")
+        ASSERT_LT (++morphingPad, instrument.getNumPrograms());
+
+    std::vector<std::pair<juce::String, std::map<juce::String, float>>> reports;
+    reports.push_back ({ "start", currentValues() });
+    reports.push_back ({ "get after start", currentValues() });
+    setPlain ("cutoff", 253.0f);
+    setPlain ("envamt", -0.42f);
+    setPlain ("fmode", 2.0f);
+    juce::MemoryBlock saved;
+    instrument.getStateInformation (saved);
+    setPlain ("cutoff", 5000.0f);
+    setPlain ("fmode", 0.0f);
+    instrument.setStateInformation (saved.getData(), (int) saved.getSize());
+    reports.push_back ({ "restore", currentValues() });
+    reports.push_back ({ "get after restore", currentValues() });
+    instrument.setCurrentProgram (morphingPad);
+    reports.push_back ({ "preset", currentValues() });
+    reports.push_back ({ "get after preset", currentValues() });
+
+    const juce::StringArray script {
+        "run 64", "report", "run 64", "get", "run 64", "report",
+        "set cutoff 253", "set envamt -0.42", "set fmode 2", "run 64", "save",
+        "set cutoff 5000", "set fmode 0", "run 64", "report", "restore", "run 64", "report", "get", "run 64", "report",
+        "preset Morphing Pad", "run 64", "report", "run 64", "get", "run 64", "report",
+    };
+    const auto printed = runLilvHost (script).printed;
+
+    // Each "report" line opens the values received since the one before; the host's own changes
+    // (set, in the third) are not sent back.
+    std::vector<std::map<juce::String, float>> received;
+    std::vector<int> counts;
+    for (const auto& line : printed)
+    {
+        const auto tokens = juce::StringArray::fromTokens (line, " ", "");
+        if (tokens[0] == "report")
+        {
+            received.emplace_back();
+            counts.push_back (0);
+        }
+        else if (tokens[0] == "value" && ! received.empty())
+        {
+            received.back()[tokens[1]] = tokens[2].getFloatValue();
+            ++counts.back();
+        }
+    }
+    ASSERT_EQ (received.size(), 7u) << printed.joinIntoString ("\n");
+    EXPECT_EQ (counts[2], 0) << "the host's own changes came back";
+    received.erase (received.begin() + 2);
+    counts.erase (counts.begin() + 2);
+
+    for (size_t i = 0; i < reports.size(); ++i)
+    {
+        SCOPED_TRACE (reports[i].first);
+        EXPECT_EQ (counts[i], Params::count) << "each parameter once";
+        EXPECT_EQ (received[i], reports[i].second);
+    }
+    EXPECT_NE (reports[2].second["cutoff"], reports[0].second["cutoff"]);
+    EXPECT_NE (reports[4].second["unison"], reports[2].second["unison"]);
 }

@@ -96,6 +96,12 @@ TEST (Params, ValueTextRules)
         { Params::cutoffText, 20000.0f, "20.00 kHz" }, { Params::lfoRateText, 0.02f, "0.02 Hz" },
         { Params::lfoRateText, 15.0f, "15.00 Hz" }, { Params::decibelText, -60.0f, "-60.0 dB" },
         { Params::decibelText, -9.0f, "-9.0 dB" },  { Params::decibelText, 6.0f, "6.0 dB" },
+        // What the interval snapping and a host's 0 to 1 mapping make of "1 %", "-1 %" and "181 Hz".
+        { Params::percentText, 0.0099999905f, "1 %" }, { Params::percentText, -0.0100000501f, "-1 %" },
+        { Params::percentText, 0.9999f, "99 %" },   { Params::cutoffText, 180.9999f, "181 Hz" },
+        { Params::cutoffText, 180.99f, "180 Hz" },  { Params::timeText, 0.0019999f, "2 ms" },
+        { Params::decibelText, -0.04f, "0.0 dB" },  { Params::decibelText, -0.0f, "0.0 dB" },
+        { Params::decibelText, -0.06f, "-0.1 dB" }, { Params::decibelText, -59.99f, "-60.0 dB" },
     };
     for (const auto& c : cases)
         EXPECT_EQ (c.rule (c.value, 0), c.text) << c.value;
@@ -119,10 +125,13 @@ TEST (Params, EveryShownTextReadsBackToTheValueItShows)
             const auto read = parameter->getValueForText (shown);
 
             if (const auto value = shownValue (shown))
+            {
                 ASSERT_NEAR (ranged.convertFrom0to1 (read), *value, 1e-4 * std::max (1.0, std::abs (*value)))
                     << ranged.getParameterID() << " \"" << shown << "\"";
-            else
-                ASSERT_EQ (parameter->getText (read, 128), shown) << ranged.getParameterID();
+            }
+            // And the value read shows the same text again, after the parameter has taken it.
+            parameter->setValueNotifyingHost (read);
+            ASSERT_EQ (parameter->getText (parameter->getValue(), 128), shown) << ranged.getParameterID();
         }
     }
 }

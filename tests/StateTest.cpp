@@ -116,6 +116,82 @@ TEST (State, CommittedBytesRestoreTheDefaults)
     EXPECT_EQ (plainValues (processor), defaults);
 }
 
+// A project reloaded and saved again holds the same bytes. Every continuous parameter is sampled over
+// its whole range, all of them at once in each of the saved states, restored one after another.
+TEST (State, RestoringThenSavingGivesTheSavedBytesOverEveryRange)
+{
+    NimboProcessor source, restored;
+    juce::Random random (2026);
+    constexpr int samples = 4000;
+    int sampledValues = 0, movedValues = 0;
+
+    for (int i = 0; i <= samples; ++i)
+    {
+        for (auto* p : source.getParameters())
+        {
+            if (p->isDiscrete())
+                continue;
+            p->setValueNotifyingHost (i == 0 ? 0.0f : i == samples ? 1.0f : random.nextFloat());
+            ++sampledValues;
+        }
+        const auto saved = saveState (source);
+        restored.setStateInformation (saved.getData(), (int) saved.getSize());
+
+        const auto expected = plainValues (source), actual = plainValues (restored);
+        for (size_t j = 0; j < expected.size(); ++j)
+            if (actual[j] != expected[j] && ++movedValues <= 5)
+                ADD_FAILURE() << parameter (source, (int) j).getParameterID() << " saved " << expected[j]
+                              << " restored " << actual[j];
+        ASSERT_EQ (saveState (restored), saved) << "sample " << i;
+    }
+    EXPECT_EQ (movedValues, 0) << "of " << sampledValues;
+}
+
+// A value the parameter cannot hold exactly (253 Hz, written by hand) moves once, to the nearest value
+// it can hold, and restores exactly from then on. Around 253 Hz the values a cutoff can hold lie about
+// 1.7 intervals apart, so the nearest is less than one and a half intervals away.
+TEST (State, AValueTheParameterCannotHoldMovesOnceToTheNearest)
+{
+    NimboProcessor processor;
+    const auto block = withCutoffValue (processor, 253.0);
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+    const auto restored = plainValue (processor, "cutoff");
+    EXPECT_NEAR (restored, 253.0f, 1.5e-4f);
+
+    const auto saved = saveState (processor);
+    for (int round = 0; round < 3; ++round)
+    {
+        NimboProcessor reloaded;
+        reloaded.setStateInformation (saved.getData(), (int) saved.getSize());
+        EXPECT_EQ (plainValue (reloaded, "cutoff"), restored) << round;
+        EXPECT_EQ (saveState (reloaded), saved) << round;
+    }
+}
+
+// The committed blocks of both formats restore to exactly the values they hold, and what is saved then
+// restores and saves to the same bytes.
+TEST (State, CommittedBlocksRestoreExactlyAndSaveTheSameBytesAgain)
+{
+    for (auto* name : { "default-state.bin", "second-format-state.bin" })
+    {
+        juce::MemoryBlock golden;
+        ASSERT_TRUE (fixture (name).loadFileAsData (golden)) << name;
+        const auto committed = juce::ValueTree::readFromData (golden.getData(), golden.getSize());
+
+        NimboProcessor processor;
+        moveEveryParameter (processor);
+        processor.setStateInformation (golden.getData(), (int) golden.getSize());
+        for (const auto& child : committed)
+            EXPECT_EQ (plainValue (processor, child["id"].toString().toRawUTF8()), (float) child["value"])
+                << name << " " << child["id"].toString();
+
+        const auto saved = saveState (processor);
+        NimboProcessor reloaded;
+        reloaded.setStateInformation (saved.getData(), (int) saved.getSize());
+        EXPECT_EQ (saveState (reloaded), saved) << name;
+    }
+}
+
 // High quality is saved with the instance, and a block that does not name it restores standard.
 TEST (State, QualityRoundTripsAndOlderBlocksRestoreStandard)
 {

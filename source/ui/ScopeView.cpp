@@ -1,5 +1,6 @@
 #include "ScopeView.h"
 
+#include "ScopeTrigger.h"
 #include "Theme.h"
 
 #include <algorithm>
@@ -16,17 +17,6 @@ constexpr float heightUsed = 0.9f;  // share of the half-height a full-scale sam
 
 ScopeView::ScopeView() : BandPanel ("OUTPUT") {}
 
-// The latest rising zero crossing that still leaves a whole window after it; the window simply ends at
-// the newest sample when there is none.
-int ScopeView::triggerPosition() const noexcept
-{
-    const auto latest = historySamples - windowSamples;
-    for (int i = latest; i > 0; --i)
-        if (history[(size_t) i - 1] <= 0.0f && history[(size_t) i] > 0.0f)
-            return i;
-    return latest;
-}
-
 void ScopeView::append (const float* samples, int count)
 {
     if (count <= 0)
@@ -40,7 +30,7 @@ void ScopeView::append (const float* samples, int count)
     std::move (history.begin() + count, history.end(), history.begin());
     std::copy_n (samples, count, history.end() - count);
 
-    const auto start = history.begin() + triggerPosition();
+    const auto start = history.begin() + scopeTrigger (history.data(), historySamples, windowSamples, flat ? nullptr : shown.data());
     std::array<float, windowSamples> next {};
     const auto peak = std::accumulate (start, start + windowSamples, 0.0f,
                                        [] (float m, float x) { return std::max (m, std::abs (x)); });

@@ -6,8 +6,9 @@
 
 namespace lum::ui
 {
-// The last few milliseconds of the output, started at a rising zero crossing so a steady note stands
-// still, and a flat line in silence. Samples arrive through append() from the editor's own clock.
+// The last few milliseconds of the output, started at a rising zero crossing chosen so that a steady
+// note stands still (ScopeTrigger), and a flat line in silence. Samples arrive through append() from
+// the editor's own clock.
 class ScopeView : public BandPanel
 {
 public:
@@ -24,7 +25,6 @@ public:
 
 private:
     void paintPicture (juce::Graphics& g, juce::Rectangle<float> area) override;
-    int triggerPosition() const noexcept;
 
     std::array<float, historySamples> history {};
     std::array<float, windowSamples> shown {};

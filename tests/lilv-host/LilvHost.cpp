@@ -3,9 +3,12 @@
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/midi/midi.h>
 #include <lv2/patch/patch.h>
+#include <lv2/presets/presets.h>
+#include <lv2/state/state.h>
 #include <lv2/time/time.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace
 {
@@ -51,6 +54,7 @@ LilvHost::LilvHost (const std::string& bundlePath, const std::string& pluginUri,
 
 LilvHost::~LilvHost()
 {
+    lilv_state_free (savedState);
     if (instance != nullptr)
     {
         lilv_instance_deactivate (instance);
@@ -145,6 +149,15 @@ void LilvHost::writeEvents (const std::vector<MidiEvent>& midi)
         writePosition (*pendingPosition);
     pendingPosition.reset();
 
+    if (valuesRequested)
+    {
+        LV2_Atom_Forge_Frame object;
+        lv2_atom_forge_frame_time (&forge, 0);
+        lv2_atom_forge_object (&forge, &object, 0, map (LV2_PATCH__Get));
+        lv2_atom_forge_pop (&forge, &object);
+    }
+    valuesRequested = false;
+
     for (const auto& event : midi)
     {
         lv2_atom_forge_frame_time (&forge, event.offset);
@@ -192,6 +205,7 @@ const std::vector<std::vector<float>>& LilvHost::process (uint32_t numSamples, c
     output->size = (uint32_t) (outputEvents.size() * sizeof (uint64_t) - sizeof (LV2_Atom));
 
     lilv_instance_run (instance, numSamples);
+    readReportedValues();
 
     blockOutput.resize (audioOutputs.size());
     for (size_t channel = 0; channel < audioOutputs.size(); ++channel)
@@ -234,4 +248,104 @@ bool LilvHost::isInteger (const std::string& id) const
     for (auto* n : { parameter, portProperty, integer })
         lilv_node_free (n);
     return result;
+}
+
+// The patch:Set messages among the events the plug-in wrote in the last block.
+void LilvHost::readReportedValues()
+{
+    const auto* sequence = reinterpret_cast<const LV2_Atom_Sequence*> (outputEvents.data());
+    if (sequence->atom.type != map (LV2_ATOM__Sequence))
+        return;
+
+    const auto prefix = uri + ":";
+    LV2_ATOM_SEQUENCE_FOREACH (sequence, event)
+    {
+        if (event->body.type != map (LV2_ATOM__Object))
+            continue;
+        const auto* object = reinterpret_cast<const LV2_Atom_Object*> (&event->body);
+        if (object->body.otype != map (LV2_PATCH__Set))
+            continue;
+
+        const LV2_Atom* property = nullptr;
+        const LV2_Atom* value = nullptr;
+        lv2_atom_object_get (object, map (LV2_PATCH__property), &property, map (LV2_PATCH__value), &value, 0);
+        if (property == nullptr || property->type != map (LV2_ATOM__URID) || value == nullptr)
+            continue;
+        std::optional<float> number;
+        if (value->type == map (LV2_ATOM__Float))
+            number = reinterpret_cast<const LV2_Atom_Float*> (value)->body;
+        else if (value->type == map (LV2_ATOM__Int))
+            number = (float) reinterpret_cast<const LV2_Atom_Int*> (value)->body;
+        else if (value->type == map (LV2_ATOM__Bool))
+            number = reinterpret_cast<const LV2_Atom_Bool*> (value)->body != 0 ? 1.0f : 0.0f;
+        if (! number.has_value())
+            continue;
+
+        const auto urid = reinterpret_cast<const LV2_Atom_URID*> (property)->body;
+        const auto named = std::find_if (urids.begin(), urids.end(), [urid] (const auto& entry) { return entry.second == urid; });
+        if (named != urids.end() && named->first.rfind (prefix, 0) == 0)
+            reportedValues.emplace_back (named->first.substr (prefix.size()), *number);
+    }
+}
+
+std::string LilvHost::valueType (const std::string& id) const
+{
+    auto* parameter = lilv_new_uri (world, parameterUri (id).c_str());
+    auto* range = lilv_new_uri (world, LILV_NS_RDFS "range");
+    auto* type = lilv_world_get (world, parameter, range, nullptr);
+    std::string name = type != nullptr ? lilv_node_as_uri (type) : "";
+    name.erase (0, name.find ('#') + 1);
+    for (auto* n : { parameter, range, type })
+        lilv_node_free (n);
+    return name;
+}
+
+std::vector<std::pair<std::string, float>> LilvHost::takeReportedValues()
+{
+    return std::exchange (reportedValues, {});
+}
+
+void LilvHost::saveState()
+{
+    lilv_state_free (savedState);
+    // The plug-in keeps everything in its state; no port values are asked for.
+    const LilvGetPortValueFunc noPortValues = [] (const char*, void*, uint32_t*, uint32_t*) -> const void* { return nullptr; };
+    savedState = lilv_state_new_from_instance (plugin, instance, &mapFeatureData, nullptr, nullptr, nullptr, nullptr,
+                                               noPortValues, nullptr, LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE,
+                                               featureList.data());
+}
+
+bool LilvHost::restoreState()
+{
+    if (savedState == nullptr)
+        return false;
+    lilv_state_restore (savedState, instance, nullptr, nullptr, 0, featureList.data());
+    return true;
+}
+
+bool LilvHost::loadPreset (const std::string& label)
+{
+    auto* presetClass = lilv_new_uri (world, LV2_PRESETS__Preset);
+    auto* labelProperty = lilv_new_uri (world, LILV_NS_RDFS "label");
+    auto* presets = lilv_plugin_get_related (plugin, presetClass);
+
+    LilvState* preset = nullptr;
+    LILV_FOREACH (nodes, i, presets)
+    {
+        const auto* node = lilv_nodes_get (presets, i);
+        lilv_world_load_resource (world, node);
+        auto* presetLabel = lilv_world_get (world, node, labelProperty, nullptr);
+        if (preset == nullptr && presetLabel != nullptr && label == lilv_node_as_string (presetLabel))
+            preset = lilv_state_new_from_world (world, &mapFeatureData, node);
+        lilv_node_free (presetLabel);
+    }
+    lilv_nodes_free (presets);
+    lilv_node_free (presetClass);
+    lilv_node_free (labelProperty);
+
+    if (preset == nullptr)
+        return false;
+    lilv_state_restore (preset, instance, nullptr, nullptr, 0, featureList.data());
+    lilv_state_free (preset);
+    return true;
 }

@@ -52,6 +52,17 @@ public:
     // Both are sent at the first sample of the next block, as hosts send them.
     void setParameter (const std::string& id, float plainValue);
     void sendPosition (const Position& position);
+    // A patch:Get without a subject, as Ardour sends it to learn the values, at the next block.
+    void requestValues() { valuesRequested = true; }
+
+    // The parameter values (ID, plain value) the plug-in sent with patch:Set since the last call, in order.
+    std::vector<std::pair<std::string, float>> takeReportedValues();
+
+    // The plug-in's state as a host saves it with a session, and restoring it, through LV2's state interface.
+    void saveState();
+    bool restoreState();
+    // Loads one of the bundle's presets, by its label, as a host's preset menu does.
+    bool loadPreset (const std::string& label);
 
     // Runs one block with these MIDI events (in time order) and returns its output, channel by channel.
     const std::vector<std::vector<float>>& process (uint32_t numSamples, const std::vector<MidiEvent>& midi);
@@ -59,6 +70,8 @@ public:
     // The labelled values the description gives for a parameter (by its ID), and whether it is an integer.
     std::vector<ScalePoint> scalePoints (const std::string& id) const;
     bool isInteger (const std::string& id) const;
+    // The atom type its values have (its rdfs:range), without the namespace: "Float", "Int", "Bool".
+    std::string valueType (const std::string& id) const;
 
 private:
     LV2_URID map (const char* uri);
@@ -66,6 +79,7 @@ private:
     void connectPorts();
     void writeEvents (const std::vector<MidiEvent>& midi);
     void writePosition (const Position& position);
+    void readReportedValues();
 
     std::map<std::string, LV2_URID> urids;
     LV2_URID_Map mapFeatureData { this, [] (LV2_URID_Map_Handle host, const char* uriToMap)
@@ -85,4 +99,7 @@ private:
     std::vector<std::vector<float>> portBuffers, audioOutputs, blockOutput; // portBuffers: controls, audio inputs
     std::vector<std::pair<std::string, float>> pendingParameters;
     std::optional<Position> pendingPosition;
+    bool valuesRequested = false;
+    std::vector<std::pair<std::string, float>> reportedValues;
+    LilvState* savedState = nullptr;
 };

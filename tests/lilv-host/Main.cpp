@@ -6,13 +6,20 @@
 //   position FRAME SPEED BAR BARBEAT BEATUNIT BEATSPERBAR BPM [BEAT]   time:Position at the next block
 //   midi OFFSET BYTE...                            a MIDI event in the next block (offsets in order)
 //   run SAMPLES                                    runs a block; its output is appended, interleaved
-//   describe ID                                    prints "integer ID 0|1" and "point ID VALUE LABEL" lines
+//   describe ID                                    prints "integer ID 0|1", "range ID TYPE" (Float, Int, Bool)
+//                                                  and "point ID VALUE LABEL" lines
+//   get                                            patch:Get at the next block
+//   report                                         prints "report", then "value ID VALUE" for each patch:Set
+//                                                  received since the last report, in order
+//   save, restore                                  saves the plug-in's state, restores the saved state
+//   preset LABEL                                   loads the bundle's preset with this label
 // Exit status 2 when the plug-in does not load, 3 for a line it does not understand.
 
 #include "LilvHost.h"
 
 #include <cstdio>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <sstream>
 
@@ -21,9 +28,17 @@ namespace
 bool describe (const LilvHost& host, const std::string& id)
 {
     std::cout << "integer " << id << " " << host.isInteger (id) << "\n";
+    std::cout << "range " << id << " " << host.valueType (id) << "\n";
     for (const auto& point : host.scalePoints (id))
         std::cout << "point " << id << " " << point.value << " " << point.label << "\n";
     return true;
+}
+
+void report (LilvHost& host)
+{
+    std::cout << "report\n";
+    for (const auto& [id, value] : host.takeReportedValues())
+        std::cout << "value " << id << " " << std::setprecision (9) << value << "\n";
 }
 
 bool readPosition (std::istringstream& line, LilvHost& host)
@@ -99,6 +114,22 @@ int main (int argc, char** argv)
             understood = run (line, host, midi, output);
         else if (std::string id; command == "describe" && line >> id)
             understood = describe (host, id);
+        else if (command == "get")
+            host.requestValues();
+        else if (command == "report")
+            report (host);
+        else if (command == "save")
+            host.saveState();
+        else if (command == "restore")
+            understood = host.restoreState();
+        else if (command == "preset")
+        {
+            // The rest of the line, without the line end a script written on another system may carry.
+            std::string label;
+            std::getline (line >> std::ws, label);
+            label.erase (label.find_last_not_of (" \t\r") + 1);
+            understood = host.loadPreset (label);
+        }
         else
             understood = command.empty();
 
