@@ -52,6 +52,29 @@ target_compile_definitions(Nimbo_LV2 PRIVATE JucePlugin_LV2URI="${NIMBO_LV2_URI}
 
 nimbo_compile_patched_wrappers(Nimbo)
 
+# The framework's headers are system headers to our code, and its own sources compile without
+# warnings: a clean build prints only ours.
+set(nimbo_framework_targets juce_audio_plugin_client juce_audio_plugin_client_utils)
+foreach(module IN LISTS NIMBO_JUCE_MODULES ITEMS VST3 LV2 Standalone)
+    string(REGEX REPLACE "^(VST3|LV2|Standalone)$" "juce_audio_plugin_client_\\1" module "${module}")
+    string(REPLACE "juce::" "" module "${module}")
+    list(APPEND nimbo_framework_targets ${module})
+endforeach()
+foreach(module IN LISTS nimbo_framework_targets)
+    set_target_properties(${module} PROPERTIES SYSTEM TRUE)
+    get_target_property(module_sources ${module} INTERFACE_SOURCES)
+    if(module_sources)
+        set_source_files_properties(${module_sources} TARGET_DIRECTORY Nimbo PROPERTIES COMPILE_OPTIONS -w)
+    endif()
+endforeach()
+
+# A bundle shows its host the format's entry points and nothing else: the framework's own copies of
+# lilv, serd, sord and sratom inside the LV2 must never stand in for the ones an LV2 host loads.
+target_link_options(Nimbo_VST3 PRIVATE "-Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/exports/vst3.map")
+target_link_options(Nimbo_LV2 PRIVATE "-Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/exports/lv2.map")
+set_property(TARGET Nimbo_VST3 APPEND PROPERTY LINK_DEPENDS "${PROJECT_SOURCE_DIR}/cmake/exports/vst3.map")
+set_property(TARGET Nimbo_LV2 APPEND PROPERTY LINK_DEPENDS "${PROJECT_SOURCE_DIR}/cmake/exports/lv2.map")
+
 # A sanitizer's run-time lives in the executable that loads a bundle, not in the bundle itself.
 if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
     target_link_options(Nimbo_VST3 PRIVATE -Wl,-z,undefs)
