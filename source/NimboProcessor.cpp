@@ -84,9 +84,9 @@ void NimboProcessor::render (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&
 NimboProcessor::Transport NimboProcessor::readTransport()
 {
     Transport transport;
-    if (auto* playHead = getPlayHead())
+    if (auto* host = getPlayHead())
     {
-        if (const auto position = playHead->getPosition())
+        if (const auto position = host->getPosition())
         {
             transport.bpm = position->getBpm().orFallback (120.0);
             transport.ppqPosition = position->getPpqPosition().orFallback (0.0);

@@ -96,10 +96,14 @@ TEST (HighQuality, FoldedBackComponentsFallAtLeast20Db)
             const auto context = std::string (sound.name) + " note " + std::to_string (sound.note) + " at "
                                + std::to_string ((int) rate);
             if (rate == 44100.0)
+            {
                 EXPECT_NEAR (standard, sound.issueFiguresDb, 3.0) << context;
+            }
             EXPECT_LE (high, standard - 20.0) << context;
             if (sound.note == 96 && sound.drive == 0.3f)
+            {
                 EXPECT_LE (high, -60.0) << context;
+            }
         }
     }
 }

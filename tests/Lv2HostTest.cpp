@@ -306,7 +306,9 @@ TEST_F (Lv2Host, DamagedStateSizeKeepsTheSound)
         target->getStateInformation (after);
         EXPECT_EQ (after.toString().contains (text), restores) << size;
         if (! restores)
+        {
             EXPECT_EQ (after, before) << size;
+        }
     }
 }
 

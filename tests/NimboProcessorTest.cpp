@@ -115,7 +115,7 @@ TEST (NimboProcessor, OnScreenKeyboardPlaysTheSynth)
 
 TEST (NimboProcessor, AllNotesOffStopsTheArpeggio)
 {
-    for (const auto panic : { juce::MidiMessage::allNotesOff (5), juce::MidiMessage::allSoundOff (1) })
+    for (const auto& panic : { juce::MidiMessage::allNotesOff (5), juce::MidiMessage::allSoundOff (1) })
     {
         NimboProcessor processor;
         set (processor, "arpon", 1.0f);

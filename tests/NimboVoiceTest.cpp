@@ -46,7 +46,9 @@ TEST (NimboVoice, CoarseTuningMovesOscillatorTwo)
         // At full level oscillator 2 reaches each channel at half scale, as does a centred oscillator 1.
         EXPECT_NEAR (AudioMeasure::toneAmplitude (left, 4410, 44100, c.expectedHz, rate), 0.5, 0.02) << c.coarse;
         if (c.coarse != 0.0f)
+        {
             EXPECT_NEAR (AudioMeasure::toneAmplitude (left, 4410, 44100, 440.0, rate), 0.5, 0.02) << c.coarse;
+        }
     }
 }
 

@@ -44,7 +44,9 @@ TEST (Presets, EveryValueIsKnownInRangeAndOnItsStep)
             EXPECT_NEAR (range.snapToLegalValue (value), value, 1.0e-6f * std::max (1.0f, std::abs (value))) << context;
             if (dynamic_cast<juce::AudioParameterInt*> (parameter) != nullptr
                 || dynamic_cast<juce::AudioParameterChoice*> (parameter) != nullptr)
+            {
                 EXPECT_EQ (value, std::round (value)) << context;
+            }
         }
     }
 }

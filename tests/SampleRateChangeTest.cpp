@@ -44,7 +44,9 @@ std::vector<float> play (NimboProcessor& processor, double rate, double seconds,
             midi.addEvent (juce::MidiMessage::noteOff (1, 69), off - start);
         processor.processBlock (block, midi);
         if (start == 0)
+        {
             EXPECT_EQ (processor.meterLevels.readings[1].load(), block.getMagnitude (0, blockSize)) << "the meter's first reading";
+        }
         out.insert (out.end(), block.getReadPointer (0), block.getReadPointer (0) + blockSize);
         transport.ppq += blockSize / rate * 2.0;
     }

@@ -70,8 +70,12 @@ void playSteps (float mode, const std::vector<Step>& steps, const std::vector<in
         EXPECT_EQ (rig.activeVoices(), 1);
         EXPECT_NEAR (AudioMeasure::zeroCrossingFrequency (left, late, stepSamples, rate), hz (step.sounding), 0.05);
         for (auto other : allKeys)
+        {
             if (other != step.sounding)
+            {
                 EXPECT_LT (AudioMeasure::toneAmplitude (left, late, stepSamples, hz (other), rate), 1.0e-3) << other;
+            }
+        }
         if (step.restarted)
             EXPECT_GT (level, 0.9f);
         else
