@@ -16,7 +16,7 @@
 class NimboProcessor : public juce::AudioProcessor
 {
 public:
-    static constexpr int numVoices = 8;
+    static constexpr int numVoices = NimboSynthesiser::numVoices;
 
     NimboProcessor();
     ~NimboProcessor() override;

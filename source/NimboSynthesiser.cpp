@@ -35,14 +35,14 @@ void NimboSynthesiser::render (juce::AudioBuffer<float>& buffer, const juce::Mid
 juce::SynthesiserVoice* NimboSynthesiser::findVoiceToSteal (juce::SynthesiserSound* soundToPlay, int, int midiNoteNumber) const
 {
     // Candidates, oldest first, kept in order by insertion as they are found.
-    std::array<juce::SynthesiserVoice*, maxVoices> candidates {};
+    std::array<juce::SynthesiserVoice*, numVoices> candidates {};
     int count = 0;
     juce::SynthesiserVoice* lowest = nullptr;
     juce::SynthesiserVoice* highest = nullptr;
 
     for (auto* voice : voices)
     {
-        if (count == maxVoices || ! voice->canPlaySound (soundToPlay))
+        if (count == numVoices || ! voice->canPlaySound (soundToPlay))
             continue;
 
         int position = count++;

@@ -17,7 +17,8 @@
 class NimboSynthesiser : public juce::Synthesiser
 {
 public:
-    static constexpr int maxVoices = 32;
+    // The instrument's polyphony; stealing looks at no more voices than this.
+    static constexpr int numVoices = 8;
 
     // What every voice reads while it renders: the block's patch, or a step of the way to it.
     lum::syn::VoiceParams patch;

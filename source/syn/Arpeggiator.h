@@ -29,8 +29,6 @@ public:
     // arpeggio until it lifts, and it never reaches the synthesiser to hold the arpeggio's own notes.
     void process (juce::MidiBuffer& midi, double bpm, bool playing, double ppqPosition, int numSamples);
 
-    void buildSeq();
-
 private:
     struct Note
     {
@@ -39,6 +37,7 @@ private:
         bool sustained = false; // released while the pedal is down
     };
 
+    void buildSeq();
     void trackHeldKeys (const juce::MidiBuffer& midi);
     void pedalMoved (int channel, bool down);
     // Tells the synthesiser where the pedal stands when the pedal changes hands.

@@ -55,7 +55,7 @@ void OutputStage::setQuality (Quality quality) noexcept
 
 float OutputStage::driveAmount (float drive) noexcept
 {
-    return 1.0f + 23.0f * ((drive * 100.0f) / 100.0f);
+    return 1.0f + 23.0f * drive;
 }
 
 // Silence sits at the bias, so the memory starts there: the first silent sample then comes out 0,
