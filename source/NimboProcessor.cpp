@@ -7,7 +7,7 @@
 #include "Presets.h"
 #include "VoicePatch.h"
 #include "state/ExactRestore.h"
-#include "state/QualityState.h"
+#include "state/InstanceSettings.h"
 #include "state/StateFormat.h"
 #include "syn/VectorMath.h"
 #include "syn/WavetableSet.h"
@@ -169,8 +169,7 @@ void NimboProcessor::changeProgramName (int, const juce::String&) {}
 void NimboProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     auto state = apvts.copyState();
-    QualityState::write (state, getQuality());
-    loadedPreset.writeTo (state);
+    InstanceSettings { getQuality(), loadedPreset.isUser() ? loadedPreset.userName() : juce::String() }.writeTo (state);
     StateFormat::write (state, Params::table(), destData);
 }
 
@@ -181,10 +180,11 @@ void NimboProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (! tree.isValid())
         return;
 
-    setQuality (QualityState::read (tree));
+    const auto settings = InstanceSettings::readFrom (tree);
+    setQuality (settings.quality);
     ExactRestore::setSavedValues (apvts, tree);
     apvts.replaceState (tree);
-    loadedPreset.restoreFrom (tree);
+    loadedPreset.restore (settings.userPreset);
 }
 
 bool NimboProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

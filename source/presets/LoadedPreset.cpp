@@ -1,10 +1,5 @@
 #include "LoadedPreset.h"
 
-namespace
-{
-const juce::Identifier userPresetProperty { "userPreset" };
-}
-
 LoadedPreset::LoadedPreset (juce::AudioProcessor& processor)
     : owner (processor),
       count (processor.getParameters().size()),
@@ -66,19 +61,10 @@ bool LoadedPreset::isModified() const
     return false;
 }
 
-void LoadedPreset::writeTo (juce::ValueTree& state) const
+void LoadedPreset::restore (const juce::String& userPreset)
 {
-    if (isUser())
-        state.setProperty (userPresetProperty, userName(), nullptr);
-    else
-        state.removeProperty (userPresetProperty, nullptr);
-}
-
-void LoadedPreset::restoreFrom (const juce::ValueTree& state)
-{
-    const auto saved = state[userPresetProperty].toString();
-    if (saved.isNotEmpty())
-        rememberUser (saved);
+    if (userPreset.isNotEmpty())
+        rememberUser (userPreset);
     else
         rememberFactory (program.load());
 }

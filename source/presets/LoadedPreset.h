@@ -44,11 +44,9 @@ public:
     // True once any parameter differs from what the load left.
     bool isModified() const;
 
-    // The user preset's name travels as one root property of the saved tree, written only while a user
-    // preset is loaded, so every other state is saved byte for byte as before.
-    void writeTo (juce::ValueTree& state) const;
-    // After a restore: the restored values become the reference.
-    void restoreFrom (const juce::ValueTree& state);
+    // After a restore, with the user preset the saved sound came from (empty for a factory program):
+    // the restored values become the reference.
+    void restore (const juce::String& userPreset);
 
 private:
     void snapshot();

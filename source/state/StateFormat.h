@@ -9,7 +9,8 @@
 // The saved state: the framework's value tree of the parameters, one "PARAM" child per parameter,
 // with the format's version as a property of the root that builds before it ignore. A block without
 // that property is of the first format. Each format adds parameters and nothing else: what a block of
-// any format holds keeps its meaning forever.
+// any format holds keeps its meaning forever. What the instance keeps besides its parameters rides on
+// the same root as properties of its own, with rules of its own (InstanceSettings).
 namespace StateFormat
 {
 extern const juce::Identifier versionProperty;

@@ -1,6 +1,6 @@
 #include "HostedInstrument.h"
 
-#include "state/QualityState.h"
+#include "state/InstanceSettings.h"
 #include "RenderError.h"
 
 namespace
@@ -134,7 +134,9 @@ void HostedInstrument::setQuality (NimboProcessor::Quality quality)
     // The framework's private trailer follows the instrument's tree and stays as it is.
     juce::MemoryInputStream in (block, false);
     auto tree = juce::ValueTree::readFromStream (in);
-    QualityState::write (tree, quality);
+    auto settings = InstanceSettings::readFrom (tree);
+    settings.quality = quality;
+    settings.writeTo (tree);
     juce::MemoryOutputStream edited;
     tree.writeToStream (edited);
     edited.writeFromInputStream (in, -1);

@@ -1,0 +1,31 @@
+#include "InstanceSettings.h"
+
+namespace
+{
+const juce::Identifier qualityProperty { "quality" };
+const juce::String highQuality { "high" };
+const juce::Identifier userPresetProperty { "userPreset" };
+
+void setOrRemove (juce::ValueTree& state, const juce::Identifier& property, bool isDefault, const juce::var& value)
+{
+    if (isDefault)
+        state.removeProperty (property, nullptr);
+    else
+        state.setProperty (property, value, nullptr);
+}
+} // namespace
+
+void InstanceSettings::writeTo (juce::ValueTree& state) const
+{
+    setOrRemove (state, qualityProperty, quality == Quality::standard, highQuality);
+    setOrRemove (state, userPresetProperty, userPreset.isEmpty(), userPreset);
+}
+
+InstanceSettings InstanceSettings::readFrom (const juce::ValueTree& state)
+{
+    InstanceSettings settings;
+    if (state[qualityProperty].toString() == highQuality)
+        settings.quality = Quality::high;
+    settings.userPreset = state[userPresetProperty].toString();
+    return settings;
+}

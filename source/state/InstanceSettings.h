@@ -1,0 +1,22 @@
+#pragma once
+
+#include "syn/OutputStage.h"
+
+#include <juce_data_structures/juce_data_structures.h>
+
+// What an instance keeps besides its parameters: saved with the project, never in presets. Each
+// setting is a property on the root of the saved tree, written only when it differs from its default,
+// so an instance at its defaults saves exactly the parameters' bytes and earlier builds ignore the
+// rest. A setting a block does not hold, or holds in a form this build cannot read, takes its default;
+// properties of newer builds' settings are passed over.
+struct InstanceSettings
+{
+    using Quality = lum::syn::OutputStage::Quality;
+
+    Quality quality = Quality::standard;
+    // The user preset the sound was loaded from, by name; empty when it came from a factory program.
+    juce::String userPreset;
+
+    void writeTo (juce::ValueTree& state) const;
+    static InstanceSettings readFrom (const juce::ValueTree& state);
+};

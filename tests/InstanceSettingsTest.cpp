@@ -1,0 +1,60 @@
+#include "StateHarness.h"
+#include "state/InstanceSettings.h"
+
+#include <gtest/gtest.h>
+
+using Quality = InstanceSettings::Quality;
+
+// Blocks saved by earlier builds with one setting away from its default restore that setting, and
+// save again to the same bytes.
+TEST (InstanceSettings, CommittedBlocksRestoreEachSetting)
+{
+    const struct
+    {
+        const char* fixture;
+        Quality quality;
+        const char* userPreset;
+    } cases[] = {
+        { "default-state.bin", Quality::standard, "" },
+        { "high-quality-state.bin", Quality::high, "" },
+        { "user-preset-state.bin", Quality::standard, "Glass Pad" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.fixture);
+        juce::MemoryBlock block;
+        ASSERT_TRUE (juce::File (NIMBO_TEST_FIXTURES).getChildFile (c.fixture).loadFileAsData (block));
+
+        NimboProcessor processor;
+        processor.setStateInformation (block.getData(), (int) block.getSize());
+        EXPECT_EQ (processor.getQuality(), c.quality);
+        EXPECT_EQ (processor.loadedPreset.isUser(), juce::String (c.userPreset).isNotEmpty());
+        EXPECT_EQ (processor.loadedPreset.isUser() ? processor.loadedPreset.userName() : juce::String(), c.userPreset);
+        // A first-format block is saved again in today's format.
+        EXPECT_TRUE (juce::String (c.fixture) == "default-state.bin" || StateHarness::saveState (processor) == block);
+    }
+}
+
+// At their defaults the settings add nothing to the tree; what a newer build adds, or a value this
+// build cannot read, leaves the defaults.
+TEST (InstanceSettings, DefaultsWriteNothingAndUnreadableValuesTakeTheirDefault)
+{
+    juce::ValueTree state ("PARAMETERS");
+    InstanceSettings().writeTo (state);
+    EXPECT_EQ (state.getNumProperties(), 0);
+
+    InstanceSettings { Quality::high, "Glass Pad" }.writeTo (state);
+    InstanceSettings().writeTo (state);
+    EXPECT_EQ (state.getNumProperties(), 0) << "settings back at their defaults are removed";
+
+    for (const auto& [property, value] : { std::pair<const char*, juce::var> { "quality", "ultra" }, { "quality", 2 },
+                                           { "userPreset", juce::var() }, { "tuning", "a newer build's setting" } })
+    {
+        juce::ValueTree saved ("PARAMETERS");
+        saved.setProperty (property, value, nullptr);
+        const auto read = InstanceSettings::readFrom (saved);
+        EXPECT_EQ (read.quality, Quality::standard) << property;
+        EXPECT_TRUE (read.userPreset.isEmpty()) << property;
+    }
+}
