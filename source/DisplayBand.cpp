@@ -7,7 +7,7 @@ constexpr int gap = 8; // pixels between the panels
 } // namespace
 
 DisplayBand::DisplayBand (juce::AudioProcessor& p, juce::AudioProcessorValueTreeState& s, ScopeFeed& f)
-    : processor (p), state (s), feed (f)
+    : processor (p), values (s), feed (f)
 {
     for (auto* view : std::initializer_list<juce::Component*> { &osc1, &osc2, &filter, &envelopes, &scope })
         addAndMakeVisible (view);
@@ -23,20 +23,15 @@ DisplayBand::~DisplayBand()
     feed.close();
 }
 
-float DisplayBand::value (const char* id) const
-{
-    const auto* raw = state.getRawParameterValue (id);
-    return raw != nullptr ? raw->load (std::memory_order_relaxed) : 0.0f;
-}
-
 void DisplayBand::refresh()
 {
-    osc1.setInput ({ value ("morph1"), (int) value ("unison"), value ("detune") });
-    osc2.setInput ({ value ("morph2"), 1, 0.0f });
-    filter.setInput ({ (int) value ("fmode"), value ("cutoff"), value ("reso"), processor.getSampleRate() });
-    envelopes.setInput ({ { value ("aatk"), value ("adec"), value ("asus"), value ("arel") },
-                          { value ("fatk"), value ("fdec"), value ("fsus"), value ("frel") },
-                          value ("envamt") });
+    using namespace Params;
+    osc1.setInput ({ values[morph1], (int) values[unison], values[detune] });
+    osc2.setInput ({ values[morph2], 1, 0.0f });
+    filter.setInput ({ (int) values[fmode], values[cutoff], values[reso], processor.getSampleRate() });
+    envelopes.setInput ({ { values[aatk], values[adec], values[asus], values[arel] },
+                          { values[fatk], values[fdec], values[fsus], values[frel] },
+                          values[envamt] });
 
     for (int count; (count = feed.pull (incoming.data(), (int) incoming.size())) > 0;)
         scope.append (incoming.data(), count);

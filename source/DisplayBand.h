@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ParamValues.h"
 #include "ScopeFeed.h"
 #include "ui/EnvelopeView.h"
 #include "ui/FilterView.h"
@@ -27,10 +28,10 @@ public:
 
 private:
     void timerCallback() override { refresh(); }
-    float value (const char* id) const;
 
     juce::AudioProcessor& processor;
-    juce::AudioProcessorValueTreeState& state;
+    // Looked up by the table's names once, so a parameter missing from the state fails at construction.
+    ParamValues values;
     ScopeFeed& feed;
     std::array<float, ScopeFeed::capacity> incoming {};
 
