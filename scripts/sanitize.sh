@@ -6,11 +6,13 @@
 #    between the instrument's reader (this build carries the fuzzer's coverage instrumentation) and the
 #    bundles and app of the normal build (scripts/fuzz.sh).
 #  - ThreadSanitizer: the concurrency test.
+# Both builds keep the framework's assertions (JUCE_LOG_ASSERTIONS): release builds compile them out,
+# and wrong-thread calls, bounds and ranges then go unnoticed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 configure() {
-    local dir=$1 flags="$2 -fno-omit-frame-pointer -fno-sanitize-recover=all"
+    local dir=$1 flags="$2 -fno-omit-frame-pointer -fno-sanitize-recover=all -DJUCE_LOG_ASSERTIONS=1"
     shift 2
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
@@ -21,7 +23,9 @@ configure build-asan "-fsanitize=address,undefined,fuzzer-no-link" -DNIMBO_BUILD
 cmake --build build-asan --target nimbo_tests nimbo_state_fuzzer
 
 # Runs the tests a filter selects, on the virtual display, for at most 30 minutes. It fails when the
-# filter, or any one of its patterns, selects no test: a renamed suite would leave a stage quietly green.
+# filter, or any one of its patterns, selects no test (a renamed suite would leave a stage quietly
+# green), and when the framework reported a failed assertion: the tests' own logger fails the test, but
+# a loaded bundle keeps its own and only prints it.
 run_tests() {
     local binary=$1 filter=$2 log ran pattern patterns
     log=$(mktemp)
@@ -34,6 +38,10 @@ run_tests() {
         echo "sanitize.sh: '$pattern' in '$filter' selected no test" >&2
         exit 1
     done
+    if grep 'JUCE Assertion failure' "$log"; then
+        echo "sanitize.sh: the framework reported the failed assertions above under '$filter'" >&2
+        exit 1
+    fi
     rm -f "$log"
 }
 
