@@ -2,8 +2,11 @@
 # Makes the Debian package nimbo_<version>_amd64.deb from the Release build: installs the build into a
 # staging root, adds what Debian asks of a package, computes its dependencies from the libraries the
 # binaries link, and checks it with lintian. Usage: scripts/package.sh [output folder, default build]
+# The path of the package it made is the one line on standard output, so a caller checks that file and
+# never an older one left beside it; everything else goes to standard error.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+exec 3>&1 1>&2
 
 scripts/setup.sh --package
 # Plug-in folders are /usr/lib/vst3 and /usr/lib/lv2 on every architecture, not the multiarch library folder.
@@ -53,3 +56,4 @@ echo "$deb: $(du -k "$deb" | cut -f1) KiB, installs $size KiB"
 sed -n 's/^Depends: /depends on: /p' "$root/DEBIAN/control"
 
 lintian --fail-on error "$deb"
+echo "$deb" >&3

@@ -6,11 +6,13 @@
 #    between the instrument's reader (this build carries the fuzzer's coverage instrumentation) and the
 #    bundles and app of the normal build (scripts/fuzz.sh).
 #  - ThreadSanitizer: the concurrency test.
+# Both builds keep the framework's assertions (JUCE_LOG_ASSERTIONS): release builds compile them out,
+# and wrong-thread calls, bounds and ranges then go unnoticed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 configure() {
-    local dir=$1 flags="$2 -fno-omit-frame-pointer -fno-sanitize-recover=all"
+    local dir=$1 flags="$2 -fno-omit-frame-pointer -fno-sanitize-recover=all -DJUCE_LOG_ASSERTIONS=1"
     shift 2
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
@@ -20,23 +22,44 @@ configure() {
 configure build-asan "-fsanitize=address,undefined,fuzzer-no-link" -DNIMBO_BUILD_FUZZER=ON
 cmake --build build-asan --target nimbo_tests nimbo_state_fuzzer
 
+# Runs the tests a filter selects, on the virtual display, for at most 30 minutes. It fails when the
+# filter, or any one of its patterns, selects no test (a renamed suite would leave a stage quietly
+# green), and when the framework reported a failed assertion: the tests' own logger fails the test, but
+# a loaded bundle keeps its own and only prints it.
+run_tests() {
+    local binary=$1 filter=$2 log ran pattern patterns
+    log=$(mktemp)
+    scripts/in-display.sh timeout 30m "$binary" --gtest_filter="$filter" 2>&1 | tee "$log"
+    ran=$(sed -n 's/^\[ RUN      \] //p' "$log")
+    [ -n "$ran" ] || { echo "sanitize.sh: '$filter' selected no test" >&2; exit 1; }
+    IFS=: read -ra patterns <<<"${filter%%-*}"
+    for pattern in "${patterns[@]}"; do
+        while read -r name; do [[ $name == $pattern ]] && continue 2; done <<<"$ran"
+        echo "sanitize.sh: '$pattern' in '$filter' selected no test" >&2
+        exit 1
+    done
+    if grep 'JUCE Assertion failure' "$log"; then
+        echo "sanitize.sh: the framework reported the failed assertions above under '$filter'" >&2
+        exit 1
+    fi
+    rm -f "$log"
+}
+
 export UBSAN_OPTIONS=print_stacktrace=1
 # Death tests re-run the whole binary in a child process, which does not always come back under
 # AddressSanitizer here; the normal build runs them. The LV2 tests stay with the normal build too: the
 # framework's own LV2 code (its bundled serd, and its atom helpers) trips UndefinedBehaviorSanitizer
 # before any of ours runs (the preset round trip loads the LV2 as well). So do the renderer's:
 # LeakSanitizer's tracer dies in its child process here.
-scripts/in-display.sh build-asan/tests/nimbo_tests \
-    --gtest_filter='-*DeathTest*:*Window.*:Host*:Lv2*:LilvHost*:RenderTool*:PresetHost*'
+run_tests build-asan/tests/nimbo_tests '-*DeathTest*:*Window.*:Host*:Lv2*:LilvHost*:RenderTool*:PresetHost*'
 # The real-window tests talk to the X server through libraries the framework opens and closes itself,
 # and the VST3 host tests load and unload the sanitized bundle: by the time LeakSanitizer looks, those
 # libraries are gone and its tracer cannot walk what they kept, so these run without leak detection.
-ASAN_OPTIONS=detect_leaks=0 scripts/in-display.sh build-asan/tests/nimbo_tests \
-    --gtest_filter='*Window.*:Host*:-*DeathTest*'
+ASAN_OPTIONS=detect_leaks=0 run_tests build-asan/tests/nimbo_tests '*Window.*:Host*:-*DeathTest*'
 
 scripts/fuzz.sh 60
 
 configure build-tsan "-fsanitize=thread"
 cmake --build build-tsan --target nimbo_tests
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/sanitizers/tsan.supp" \
-    scripts/in-display.sh build-tsan/tests/nimbo_tests --gtest_filter='Concurrency*'
+    run_tests build-tsan/tests/nimbo_tests 'Concurrency*'

@@ -13,6 +13,6 @@ cmake --build build
 scripts/in-display.sh ctest --test-dir build --output-on-failure
 
 # The Debian package from the same Release build, checked unpacked in a temporary root.
-scripts/package.sh build
-scripts/in-display.sh scripts/package-check.sh build/nimbo_*_amd64.deb
+deb=$(scripts/package.sh build)
+scripts/in-display.sh scripts/package-check.sh "$deb"
 scripts/sanitize.sh

@@ -19,11 +19,14 @@ LabeledCombo::LabeledCombo (juce::AudioProcessorValueTreeState& state, const juc
 
     addAndMakeVisible (box);
 
-    if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (state.getParameter (paramId)))
+    auto* parameter = state.getParameter (paramId);
+    if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (parameter))
         box.addItemList (choice->choices, 1);
 
-    // After the items, so that the attachment's first update finds the current choice to select.
-    attachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (state, paramId, box);
+    // After the items, so that the attachment's first update finds the current choice to select. A box
+    // without its parameter is shown but bound to nothing: the framework refuses such a binding.
+    if (parameter != nullptr)
+        attachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (state, paramId, box);
 }
 
 void LabeledCombo::resized()

@@ -14,6 +14,23 @@ inline void pumpMessages (int milliseconds = 50)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
 }
 
+// An editor opened and closed as a plug-in wrapper does: it is the processor's active editor, and the
+// processor hears that it goes before it is deleted (the framework asserts otherwise).
+struct CloseAsHost
+{
+    void operator() (juce::AudioProcessorEditor* editor) const
+    {
+        editor->processor.editorBeingDeleted (editor);
+        delete editor;
+    }
+};
+using HostEditor = std::unique_ptr<juce::AudioProcessorEditor, CloseAsHost>;
+
+inline HostEditor openAsHost (juce::AudioProcessor& processor)
+{
+    return HostEditor (processor.createEditorIfNeeded());
+}
+
 // The first direct child of the given type, as a user would find a control by looking at the window.
 template <typename Type>
 Type* findChild (juce::Component& parent)

@@ -72,7 +72,7 @@ private:
 // Opens the editor as a host does, lets it run and paint once, and closes it.
 bool openPaintAndClose (NimboProcessor& processor)
 {
-    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+    auto editor = openAsHost (processor);
     if (editor == nullptr || processor.getActiveEditor() != editor.get())
         return false;
 
@@ -96,7 +96,7 @@ TEST (EditorLifetime, OpeningAndClosingWhileAudioRendersLeavesNothingBehind)
 
     std::size_t footprint = 0;
     {
-        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+        auto editor = openAsHost (processor);
         pumpMessages (10);
         footprint = heapInUse() - before;
     }

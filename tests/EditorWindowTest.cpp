@@ -23,7 +23,7 @@ TEST (EditorWindow, OpensInARealWindowAtItsFixedSize)
         GTEST_SKIP() << "needs an X display; scripts/test.sh runs the tests under Xvfb with a window manager";
 
     NimboProcessor processor;
-    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+    auto editor = openAsHost (processor);
     const auto clientShot = buildDirectory().getChildFile ("editor-window-client.png");
     const auto windowId = showInWindow (*editor, clientShot);
     ASSERT_TRUE (windowId.isNotEmpty());

@@ -38,7 +38,7 @@ struct MenuPlace
 // components, so the item is clicked where the same editor in this process puts it.
 void chooseInHostedEditor (juce::AudioPluginInstance& plugin, const MenuPlace& place)
 {
-    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin.createEditorIfNeeded());
+    auto editor = openAsHost (plugin);
     ASSERT_NE (editor, nullptr);
     ASSERT_TRUE (showInWindow (*editor, buildDirectory().getChildFile ("preset-host-client.png")).isNotEmpty());
 

@@ -90,7 +90,7 @@ TEST (ScopeFeed, TheProcessorFeedsItWhileAnEditorIsOpen)
     juce::MidiBuffer midi;
 
     {
-        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+        auto editor = openAsHost (processor);
         processor.processBlock (audio, midi);
         EXPECT_EQ (pullAll (processor.scopeFeed).size(), 256u);
     }

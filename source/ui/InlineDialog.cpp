@@ -38,7 +38,9 @@ void InlineDialog::askForName (const juce::String& message, const juce::String& 
     onAccept = [this, onName = std::move (onName)] { onName (name.getText()); };
     open (message, true, true);
     name.selectAll();
-    name.grabKeyboardFocus();
+    // An editor that is not on screen (not shown by its host yet) has no keyboard to give.
+    if (name.isShowing())
+        name.grabKeyboardFocus();
 }
 
 void InlineDialog::confirm (const juce::String& message, std::function<void()> onYes)

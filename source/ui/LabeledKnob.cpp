@@ -30,7 +30,9 @@ LabeledKnob::LabeledKnob (juce::AudioProcessorValueTreeState& state, const juce:
     styleCaption (label);
     addAndMakeVisible (label);
 
-    attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, paramId, slider);
+    // A knob without its parameter is shown but bound to nothing: the framework refuses such a binding.
+    if (state.getParameter (paramId) != nullptr)
+        attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, paramId, slider);
 }
 
 void LabeledKnob::lookAndFeelChanged()
