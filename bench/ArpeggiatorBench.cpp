@@ -9,7 +9,7 @@ static void arpeggiatorBlock (benchmark::State& state)
     const bool playing = state.range (0) != 0;
     lum::syn::Arpeggiator arp;
     arp.enabled = true;
-    arp.mode = 2;
+    arp.mode = lum::syn::Arpeggiator::Mode::upDown;
     arp.octaves = 4;
     arp.rateIndex = 3;
 

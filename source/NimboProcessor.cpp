@@ -99,7 +99,8 @@ NimboProcessor::Transport NimboProcessor::readTransport()
 void NimboProcessor::configureArpeggiator()
 {
     arp.enabled = values[Params::arpon] > 0.5f;
-    arp.mode = juce::jlimit (0, 4, (int) values[Params::arpmode]);
+    arp.mode = static_cast<lum::syn::Arpeggiator::Mode> (juce::jlimit (0, (int) lum::syn::Arpeggiator::Mode::asPlayed,
+                                                                       (int) values[Params::arpmode]));
     arp.rateIndex = juce::jlimit (0, 5, (int) values[Params::arprate]);
     arp.octaves = juce::jlimit (1, 4, (int) values[Params::arpoct]);
     arp.gate = juce::jlimit (0.05f, 1.0f, values[Params::arpgate]);

@@ -21,14 +21,35 @@ private:
     std::array<float, Params::count> values {};
 };
 
-// The voice's snapshot of the patch, from the live values or from plain ones. The fields of VoiceParams
-// follow the table's order.
+// The voice's snapshot of the patch, from the live values or from plain ones, field by field by name,
+// so that neither the table's order nor the snapshot's can put a value in the wrong place.
 template <typename Values>
 lum::syn::VoiceParams voicePatch (const Values& v)
 {
     using namespace Params;
-    return { v[morph1], v[morph2], v[o2coarse], v[o2level], v[fm], v[unison], v[detune], v[spread],
-             v[cutoff], v[reso], v[fmode], v[envamt], { v[fatk], v[fdec], v[fsus], v[frel] },
-             { v[aatk], v[adec], v[asus], v[arel] }, v[lforate], v[lfo2cut], v[lfo2morph], v[glide],
-             v[voicemode], v[bendrange], v[velcut], v[mwvib], v[atcut] };
+    lum::syn::VoiceParams p;
+    p.morph1 = v[morph1];
+    p.morph2 = v[morph2];
+    p.o2coarse = v[o2coarse];
+    p.o2level = v[o2level];
+    p.fm = v[fm];
+    p.unison = v[unison];
+    p.detune = v[detune];
+    p.spread = v[spread];
+    p.cutoff = v[cutoff];
+    p.reso = v[reso];
+    p.fmode = v[fmode];
+    p.envamt = v[envamt];
+    p.filterEnv = { v[fatk], v[fdec], v[fsus], v[frel] };
+    p.ampEnv = { v[aatk], v[adec], v[asus], v[arel] };
+    p.lforate = v[lforate];
+    p.lfo2cut = v[lfo2cut];
+    p.lfo2morph = v[lfo2morph];
+    p.glide = v[glide];
+    p.voicemode = v[voicemode];
+    p.bendrange = v[bendrange];
+    p.velcut = v[velcut];
+    p.mwvib = v[mwvib];
+    p.atcut = v[atcut];
+    return p;
 }

@@ -265,7 +265,7 @@ TEST (Arpeggiator, ModesPlayTheirOrders)
     {
         SCOPED_TRACE (c.name);
         ArpRig rig;
-        rig.arp.mode = c.mode;
+        rig.arp.mode = lum::syn::Arpeggiator::Mode (c.mode); // the parameter's choice index
         rig.arp.octaves = c.octaves;
 
         for (auto key : c.keysInPressOrder)
@@ -280,7 +280,7 @@ TEST (Arpeggiator, ModesPlayTheirOrders)
 TEST (Arpeggiator, RandomPlaysOnlyHeldKeysInNoFixedCycle)
 {
     ArpRig rig;
-    rig.arp.mode = 3;
+    rig.arp.mode = lum::syn::Arpeggiator::Mode::random;
     rig.arp.octaves = 2;
     for (auto key : { 60, 64, 67 })
         rig.send (on (key));
@@ -301,7 +301,7 @@ TEST (Arpeggiator, RandomPlaysOnlyHeldKeysInNoFixedCycle)
 TEST (Arpeggiator, UpDownClampsWhenTheSequenceShrinks)
 {
     ArpRig rig;
-    rig.arp.mode = 2;
+    rig.arp.mode = lum::syn::Arpeggiator::Mode::upDown;
     for (auto key : { 60, 62, 64, 65, 67 })
         rig.send (on (key));
 
@@ -367,7 +367,7 @@ TEST (Arpeggiator, HeldKeysFollowTheIncomingNotes)
     {
         SCOPED_TRACE (c.name);
         ArpRig rig;
-        rig.arp.mode = c.mode;
+        rig.arp.mode = lum::syn::Arpeggiator::Mode (c.mode); // the parameter's choice index
 
         for (const auto& bytes : c.input)
             rig.send (bytes);
@@ -622,7 +622,7 @@ TEST (Arpeggiator, StepsAboveTheTopKeyPlayAnOctaveLower)
         SCOPED_TRACE (::testing::PrintToString (c.expected));
         ArpRig rig;
         rig.arp.octaves = c.octaves;
-        rig.arp.mode = c.mode;
+        rig.arp.mode = lum::syn::Arpeggiator::Mode (c.mode); // the parameter's choice index
         for (const auto& key : c.keys)
             rig.send (key);
 
@@ -641,7 +641,7 @@ TEST (Arpeggiator, AllocatesNothingOnceRunning)
 {
     lum::syn::Arpeggiator arp;
     arp.enabled = true;
-    arp.mode = 2;
+    arp.mode = lum::syn::Arpeggiator::Mode::upDown;
     arp.octaves = 4;
     arp.rateIndex = 3;
     arp.gate = 0.5f;

@@ -151,7 +151,7 @@ void Arpeggiator::buildSeq()
     seq.clear();
     ordered.assign (held.begin(), held.end());
 
-    if (mode != 4)
+    if (mode != Mode::asPlayed)
         std::sort (ordered.begin(), ordered.end(), [] (const Note& a, const Note& b) { return a.number < b.number; });
 
     for (int o = 0; o < octaves; ++o)
@@ -257,12 +257,12 @@ int Arpeggiator::nextIndex (int n)
 
     switch (mode)
     {
-        case 1:
+        case Mode::down:
             index = n - 1 - (stepCounter % n);
             ++stepCounter;
             break;
 
-        case 2:
+        case Mode::upDown:
         {
             index = bouncePos;
             const auto next = bouncePos + bounceDir;
@@ -284,12 +284,13 @@ int Arpeggiator::nextIndex (int n)
             break;
         }
 
-        case 3:
+        case Mode::random:
             rngState = rngState * 1664525u + 1013904223u;
             index = (int) ((rngState >> 16) % (juce::uint32) n);
             break;
 
-        default: // Up, and As Played on its unsorted sequence
+        case Mode::up:
+        case Mode::asPlayed: // on its unsorted sequence
             index = stepCounter % n;
             ++stepCounter;
             break;

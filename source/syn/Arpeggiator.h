@@ -18,7 +18,8 @@ public:
     // Written by the processor before every block, already clamped to their ranges.
     double sampleRate = 44100.0;
     bool enabled = false;
-    int mode = 0;      // 0 Up, 1 Down, 2 Up-Down, 3 Random, 4 As Played
+    enum class Mode { up, down, upDown, random, asPlayed }; // in the order of the parameter's choices
+    Mode mode = Mode::up;
     int rateIndex = 2; // index into the step lengths: 1/4, 1/8, 1/16, 1/32, 1/8T, 1/16T
     int octaves = 1;
     float gate = 0.7f;
