@@ -85,6 +85,13 @@ const Case cases[] = {
                      e.addEvent (juce::MidiMessage::allNotesOff (1), at (0.5)); noteOff (e, 60, 1.0); noteOff (e, 67, 1.0); }, false },
 };
 
+std::unique_ptr<juce::AudioPluginInstance> prepared (std::unique_ptr<juce::AudioPluginInstance> plugin)
+{
+    if (plugin != nullptr)
+        plugin->prepareToPlay (rate, blockSize);
+    return plugin;
+}
+
 void expectBypassCases (const std::function<std::unique_ptr<juce::AudioPluginInstance>()>& load)
 {
     for (const auto& c : cases)
@@ -111,32 +118,19 @@ void expectBypassCases (const std::function<std::unique_ptr<juce::AudioPluginIns
 
 TEST (HostBypass, Vst3FollowsTheKeysWhileSilent)
 {
-    expectBypassCases ([]
-    {
-        auto plugin = PluginHost::load (rate, blockSize);
-        if (plugin != nullptr)
-            plugin->prepareToPlay (rate, blockSize);
-        return plugin;
-    });
+    expectBypassCases ([] { return prepared (PluginHost::load (rate, blockSize)); });
 }
 
 TEST (HostBypass, Lv2FollowsTheKeysWhileSilent)
 {
-    expectBypassCases ([]
-    {
-        auto plugin = PluginHost::loadLv2 (rate, blockSize);
-        if (plugin != nullptr)
-            plugin->prepareToPlay (rate, blockSize);
-        return plugin;
-    });
+    expectBypassCases ([] { return prepared (PluginHost::loadLv2 (rate, blockSize)); });
 }
 
 // Into and out of the bypass the sound fades over a few milliseconds instead of jumping.
 TEST (HostBypass, SwitchingFadesWithoutAStep)
 {
-    auto plugin = PluginHost::load (rate, blockSize);
+    auto plugin = prepared (PluginHost::load (rate, blockSize));
     ASSERT_NE (plugin, nullptr);
-    plugin->prepareToPlay (rate, blockSize);
     // A low sine alone, whose steps from sample to sample are small beside a cut.
     for (auto [id, value] : { std::pair { "morph1", 0.0f }, { "unison", 1.0f }, { "o2level", 0.0f } })
         PluginHost::setParameter (*plugin, id, value);
