@@ -95,7 +95,7 @@ void VoiceEngine::pitchWheelMoved (int wheel) noexcept
     bendPosition = (wheel - 8192) * (1.0 / 8192.0);
 }
 
-void VoiceEngine::prepare (double newSampleRate, int)
+void VoiceEngine::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
     for (auto* state : { &note, &tail })

@@ -16,7 +16,7 @@ namespace lum::syn
 class VoiceEngine
 {
 public:
-    void prepare (double sampleRate, int maxBlock);
+    void prepare (double sampleRate);
 
     // wheel: the pitch wheel's 14-bit position, 8192 at rest. The note starts with the mod wheel and
     // pressure already where they were last set, without a ramp.
