@@ -67,18 +67,22 @@ public:
     }
 
     // Filters length samples of input (i), a left and right pair in lanes 0 and 1, into filtered,
-    // taking the scheduled coefficients where they fall.
+    // taking the scheduled coefficients where they fall. The filters' states step in a local of the
+    // loop's own: the stage's, which the tangents' call can reach, would go through memory every sample.
     template <typename Input>
     [[gnu::always_inline]] void run (int length, Input&& input, float* filtered) noexcept
     {
+        auto pair = filters;
+        const auto filterMode = mode;
         for (int c = 0, i = 0; i < length; ++c)
         {
             const auto end = c < numCoefficients ? coefficientsAt[c] : length;
             for (; i < end; ++i)
-                _mm_storel_pi (reinterpret_cast<__m64*> (filtered + 2 * i), filters.processMode (input (i), mode));
+                _mm_storel_pi (reinterpret_cast<__m64*> (filtered + 2 * i), pair.processMode (input (i), filterMode));
             if (c < numCoefficients)
-                filters.follow (coefficients[c]);
+                pair.follow (coefficients[c]);
         }
+        filters = pair;
     }
 
     // A mono output leaves the right filter's state as it was.

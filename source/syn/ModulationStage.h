@@ -45,8 +45,8 @@ public:
     }
 
     // alongside (i) steps another chain that carries one value from sample to sample (oscillator 2's
-    // phase) in the same loop as the envelopes and the LFO's phase: each steps on a copy that no store
-    // to the arrays can touch, so that none waits on memory and their chains overlap. The envelopes
+    // phase) in the same loop as the envelopes and the LFO's phase: each steps on a local copy that no
+    // store to the arrays can touch, so that none waits on memory and their chains overlap. The envelopes
     // move every sample, though the filter's is read only at the coefficient updates; once both hold
     // still, the rest of the call takes their values.
     template <typename Alongside>
@@ -58,17 +58,19 @@ public:
         else
             std::fill (lfos, lfos + length, 0.0);
 
+        auto phase = lfoPhase;
         const auto stepPhases = [&] (int i) __attribute__ ((always_inline))
         {
             alongside (i);
-            lfoPhase += lfoIncrement;
-            if (lfoPhase >= 1.0)
-                lfoPhase -= 1.0;
+            phase += lfoIncrement;
+            if (phase >= 1.0)
+                phase -= 1.0;
         };
         if (envelopesHeld)
         {
             for (int i = 0; i < length; ++i)
                 stepPhases (i);
+            lfoPhase = phase;
             std::fill (filterLevels, filterLevels + length, filterLevel);
             std::fill (gains, gains + length, ampLevel * velocityGain);
             return;
@@ -77,18 +79,25 @@ public:
         // An envelope that gives the same value twice running is held, in its sustain or at a rate
         // too small to move it: it gives that value until its note or its parameters change, never
         // within a call. The steps left out would leave it exactly as it is.
-        auto lastFilterLevel = filterLevel, lastAmpLevel = ampLevel;
+        auto filterEnvelope = filterEnv, ampEnvelope = ampEnv;
+        auto filterNow = filterLevel, ampNow = ampLevel;
+        auto lastFilterLevel = filterNow, lastAmpLevel = ampNow;
         for (int i = 0; i < length; ++i)
         {
             stepPhases (i);
-            lastFilterLevel = filterLevel;
-            lastAmpLevel = ampLevel;
-            filterLevel = filterEnv.getNextSample();
-            ampLevel = ampEnv.getNextSample();
-            filterLevels[i] = filterLevel;
-            gains[i] = ampLevel * velocityGain;
+            lastFilterLevel = filterNow;
+            lastAmpLevel = ampNow;
+            filterNow = filterEnvelope.getNextSample();
+            ampNow = ampEnvelope.getNextSample();
+            filterLevels[i] = filterNow;
+            gains[i] = ampNow * velocityGain;
         }
-        envelopesHeld = filterLevel == lastFilterLevel && ampLevel == lastAmpLevel;
+        envelopesHeld = filterNow == lastFilterLevel && ampNow == lastAmpLevel;
+        filterEnv = filterEnvelope;
+        ampEnv = ampEnvelope;
+        filterLevel = filterNow;
+        ampLevel = ampNow;
+        lfoPhase = phase;
     }
 
     void store (NoteState& state) const noexcept

@@ -51,11 +51,18 @@ public:
         frames[0] = WavetableLanes::framesAt (morph1Position, bank);
     }
 
-    // Oscillator 2's phase one sample on, for a loop that steps it alongside other chains.
-    [[gnu::always_inline]] void stepPhase2 (int i, double increment) noexcept
+    // Hands loop a step (i) that moves oscillator 2's phase one sample on at increments[i], for a
+    // loop that steps it alongside other chains: the phase steps in a local, in a register.
+    template <typename Loop>
+    [[gnu::always_inline]] void stepPhase2 (const double* increments, Loop&& loop) noexcept
     {
-        phases2[i] = phase2;
-        phase2 = WavetableOsc::advanced (phase2, increment);
+        auto phase = phase2;
+        loop ([&] (int i) __attribute__ ((always_inline))
+              {
+                  phases2[i] = phase;
+                  phase = WavetableOsc::advanced (phase, increments[i]);
+              });
+        phase2 = phase;
     }
 
     // Everything of the piece but the copies read side by side, from the phases stepped alongside,
@@ -168,11 +175,12 @@ private:
     {
         auto phases = unison.takePhases();
         const auto frameStep = lfoMovesMorph ? 1 : 0;
+        const auto withFifth = fifthApart;
         playPiece ([&] (int i) __attribute__ ((always_inline))
                    {
                        auto sums = unison.template next<copies> (phases, cycles[i], frames[i * frameStep]);
                        if constexpr (copies == 4)
-                           if (fifthApart)
+                           if (withFifth)
                                sums = _mm_add_ps (sums, _mm_loadl_pi (_mm_setzero_ps(), reinterpret_cast<const __m64*> (fifth + 2 * i)));
                        return _mm_add_ps (_mm_set1_ps (o2s[i]), sums);
                    });

@@ -68,11 +68,7 @@ public:
         if (currentFreq == targetFreq)
             std::fill (baseCycles, baseCycles + length, currentFreq * bendRatio / rate);
         else
-            for (int i = 0; i < length; ++i)
-            {
-                currentFreq += (targetFreq - currentFreq) * glideCoeff;
-                baseCycles[i] = currentFreq * bendRatio / rate;
-            }
+            glide (length);
         // A slow glide's last steps round away to nothing a few hundred units in the last place
         // short of the note: it has arrived, and the pieces after take the settled path.
         if (std::abs (targetFreq - currentFreq) <= targetFreq * glideArrival)
@@ -102,6 +98,18 @@ public:
 private:
     // A glide this close to its note (a millionth of a millionth, 2e-9 cents) has arrived.
     static constexpr double glideArrival = 1.0e-12;
+
+    // The glide steps in a local that no store to the cycles can touch.
+    [[gnu::always_inline]] void glide (int length) noexcept
+    {
+        auto freq = currentFreq;
+        for (int i = 0; i < length; ++i)
+        {
+            freq += (targetFreq - freq) * glideCoeff;
+            baseCycles[i] = freq * bendRatio / rate;
+        }
+        currentFreq = freq;
+    }
 
     static double semitoneRatio (double semitones) noexcept { return std::pow (2.0, semitones / 12.0); }
 

@@ -191,7 +191,7 @@ void VoiceEngine::renderNoteBaseline (NoteState& state, const VoiceParams& param
     {
         piece.length = juce::jmin (Piece::maxLength, numSamples - piece.start);
         pitch.run (piece);
-        modulation.run (piece, [&] (int i) __attribute__ ((always_inline)) { oscillators.stepPhase2 (i, pitch.increments2[i]); });
+        oscillators.stepPhase2 (pitch.increments2, [&] (auto&& step) __attribute__ ((always_inline)) { modulation.run (piece, step); });
         if (isTail)
             TailFade::apply (modulation.gains, piece.length, tailSamplesLeft, tailFadeSamples);
         gain = modulation.gains[piece.length - 1];

@@ -64,6 +64,8 @@ private:
 
     double sampleRate = 44100.0;
 
+    // What the stages work out with a library power or sine, kept from call to call while its input
+    // holds still; the vibrato's turn is fixed by the sample rate.
     PitchStage::Memos pitchMemos;
     ModulationStage::Memos modulationMemos;
     OscillatorStage::Memos oscillatorMemos;
