@@ -34,7 +34,8 @@ public:
     [[gnu::always_inline]] void schedule (const Piece& piece, const float* filterLevels, const double* lfos,
                                           const ModRoutes& routes) noexcept
     {
-        numCoefficients = 0;
+        // The count steps in a local that no store to the stage can reach.
+        int count = 0;
         float octaves[maxCoefficients] {};
         auto moved = false;
         for (int i = (period - coeffCounter) & (period - 1); i < piece.length; i += period)
@@ -42,9 +43,10 @@ public:
             const auto shift = routes.add<ModRoutes::cutoffOctaves> (5.0f * filterLevels[i] * envAmount + 4.0f * (float) lfos[i] * lfoToCut,
                                                                      piece.start + i);
             moved = moved || ! (NoteState::FilterInputs { shift, cutoff, damping } == state.filterInputs);
-            octaves[numCoefficients] = shift;
-            coefficientsAt[numCoefficients++] = i;
+            octaves[count] = shift;
+            coefficientsAt[count++] = i;
         }
+        numCoefficients = count;
         if (moved)
         {
             state.filterInputs = { octaves[numCoefficients - 1], cutoff, damping };

@@ -54,7 +54,11 @@ public:
     {
         const auto length = piece.length;
         if (lfoOn)
-            lfoSines.next (lfos, length);
+        {
+            auto sines = lfoSines; // in registers while it turns, where the stores to lfos could reach the stage's
+            sines.next (lfos, length);
+            lfoSines = sines;
+        }
         else
             std::fill (lfos, lfos + length, 0.0);
 

@@ -78,7 +78,9 @@ public:
         if (vibratoOn)
         {
             double sines[Piece::maxLength];
-            vibratoSines.next (sines, length);
+            auto turning = vibratoSines; // in registers while it turns
+            turning.next (sines, length);
+            vibratoSines = turning;
             float swings[Piece::maxLength] {};
             for (int i = 0; i < length; ++i)
                 swings[i] = routes.at<ModRoutes::vibratoOctaves> (piece.start + i) * (float) sines[i];
