@@ -70,10 +70,10 @@ void NimboVoice::channelPressureChanged (int newValue)
     aftertouchChanged (newValue);
 }
 
-void NimboVoice::prepare (double sampleRate, int maxBlock)
+void NimboVoice::prepare (double sampleRate, int)
 {
     setCurrentPlaybackSampleRate (sampleRate);
-    engine.prepare (sampleRate, maxBlock);
+    engine.prepare (sampleRate);
 }
 
 void NimboVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples)

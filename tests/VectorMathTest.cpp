@@ -77,7 +77,7 @@ TEST (VectorMathTest, LogCoshStaysWithinAFewUlpsOfLibm)
 TEST (VectorMathTest, Exp2MatchesTheLibraryBitForBit)
 {
     std::vector<std::pair<const char*, void (*) (float*, int) noexcept>> paths { { "SSE2", VectorMath::detail::exp2Sse2 } };
-    if (VectorMath::hasAvx2())
+    if (VectorMath::hasAvx2AndFma())
         paths.push_back ({ "AVX2", VectorMath::detail::exp2Avx2 });
     if (VectorMath::hasAvx512())
         paths.push_back ({ "AVX-512", VectorMath::detail::exp2Avx512 });

@@ -10,6 +10,8 @@ namespace lum::syn
 // rotation waits on itself every sample). Made without a start, it stands still at 0.
 struct SineRotations
 {
+    static constexpr double cycleRadians = 6.28318530718;
+
     SineRotations() = default;
 
     // The sine and cosine of one step and of four.

@@ -234,23 +234,29 @@ void logCoshSse2 (const double* in, double* out, int count) noexcept
 bool hasAvx2() noexcept
 {
     __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
+    return __builtin_cpu_supports ("avx2");
 }
 
+bool hasAvx2AndFma() noexcept
+{
+    return hasAvx2() && __builtin_cpu_supports ("fma");
+}
+
+// The AVX-512 path hands its last four to the AVX2 one.
 bool hasAvx512() noexcept
 {
-    return hasAvx2() && __builtin_cpu_supports ("avx512f");
+    return hasAvx2AndFma() && __builtin_cpu_supports ("avx512f");
 }
 
 void exp2 (float* values, int count) noexcept
 {
-    static const auto path = hasAvx512() ? detail::exp2Avx512 : hasAvx2() ? detail::exp2Avx2 : detail::exp2Sse2;
+    static const auto path = hasAvx512() ? detail::exp2Avx512 : hasAvx2AndFma() ? detail::exp2Avx2 : detail::exp2Sse2;
     path (values, count);
 }
 
 void tan (const double* x, float* out, int count) noexcept
 {
-    static const auto path = hasAvx2() ? detail::tanAvx2 : detail::tanLibrary;
+    static const auto path = hasAvx2AndFma() ? detail::tanAvx2 : detail::tanLibrary;
     path (x, out, count);
 }
 

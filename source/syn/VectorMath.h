@@ -39,9 +39,10 @@ void tan (const double* x, float* out, int count) noexcept;
 // the library's four-lane functions, chosen when the program starts.
 void logCosh (const double* in, double* out, int count) noexcept;
 
-// Whether the processor has AVX2 with FMA, and AVX-512: what the paths above are chosen by, and the
-// voice's loops too.
+// What the paths above are chosen by: exp2's and tan's AVX2 paths fuse multiplies and adds, logCosh's
+// does not. The voice's AVX2 loops need AVX2 alone, and must not fuse to sound as the others do.
 bool hasAvx2() noexcept;
+bool hasAvx2AndFma() noexcept;
 bool hasAvx512() noexcept;
 
 // Picks each function's path and has the dynamic linker bind the library functions it calls: done
@@ -50,8 +51,8 @@ void prepare() noexcept;
 
 namespace detail
 {
-// The paths of each above, callable on their own for the tests; the AVX2 ones only where hasAvx2
-// holds, the AVX-512 one only where hasAvx512 does.
+// The paths of each above, callable on their own for the tests; each AVX2 one only where the check
+// that chooses it holds, the AVX-512 one only where hasAvx512 does.
 void exp2Sse2 (float* values, int count) noexcept;
 void exp2Avx2 (float* values, int count) noexcept;
 void exp2Avx512 (float* values, int count) noexcept;

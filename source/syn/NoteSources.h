@@ -1,0 +1,29 @@
+#pragma once
+
+#include "ControlRamp.h"
+
+namespace lum::syn
+{
+// What a note's modulation reads besides the patch and the voice's own LFO and envelopes, for one
+// render call: each source as a line over the call, the note's velocity, key and bend held, the
+// controllers ramping. A new source (a per-note timbre controller) is a name here and a line where
+// the voice fills the record.
+struct NoteSources
+{
+    enum Source
+    {
+        velocity, // 0..1
+        key,      // the MIDI note number
+        bend,     // -1..1 of the bend range
+        wheel,    // 0..1
+        pressure, // 0..1
+        count
+    };
+
+    ControlRamp::Segment values[count];
+
+    const ControlRamp::Segment& operator[] (Source source) const noexcept { return values[source]; }
+
+    static ControlRamp::Segment held (float value) noexcept { return { value, 0.0f, value, 0 }; }
+};
+} // namespace lum::syn
