@@ -121,7 +121,8 @@ TEST (HostBypass, Vst3FollowsTheKeysWhileSilent)
     expectBypassCases ([] { return prepared (PluginHost::load (rate, blockSize)); });
 }
 
-TEST (HostBypass, Lv2FollowsTheKeysWhileSilent)
+// Apart from the VST3's, as the framework's LV2 hosting trips the sanitizer builds' checks in code of its own.
+TEST (Lv2Bypass, FollowsTheKeysWhileSilent)
 {
     expectBypassCases ([] { return prepared (PluginHost::loadLv2 (rate, blockSize)); });
 }
