@@ -35,6 +35,10 @@ std::vector<float> plainValues (NimboProcessor& p)
 }
 } // namespace
 
+// libFuzzer's entry points, which it finds by these names.
+extern "C" int LLVMFuzzerInitialize (int*, char***);
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
+
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
     juce::initialiseJuce_GUI();
