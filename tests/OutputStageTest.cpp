@@ -129,7 +129,7 @@ TEST (OutputStage, VolumeRampIsPerFrameAndReachesItsTarget)
     buffer.clear();
     for (int i = 0; i < 2048; ++i)
         for (int c = 0; c < 2; ++c)
-            buffer.setSample (c, i, std::sin (i * 0.05f) * 0.3f);
+            buffer.setSample (c, i, std::sin ((float) i * 0.05f) * 0.3f);
     auto reference = buffer;
     stage.process (buffer, 2, 0.2f, -60.0f);
     auto unchanged = settledStage (0.2f, 0.0f);

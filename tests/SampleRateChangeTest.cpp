@@ -117,7 +117,7 @@ TEST (SampleRateChange, ALiveInstanceIsRightAtEveryNewRate)
             ASSERT_EQ (steps.size(), 8u);
             for (size_t s = 0; s < steps.size(); ++s)
             {
-                const auto late = steps[s] - s * 0.125 * rate;
+                const auto late = steps[s] - (double) s * 0.125 * rate;
                 EXPECT_TRUE (late >= 0.0 && late <= 6.0) << "step " << s << " " << late << " samples late";
             }
         }
