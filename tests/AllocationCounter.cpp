@@ -35,6 +35,7 @@ namespace
 thread_local int activeCounters = 0;
 thread_local std::size_t countedAllocations = 0;
 
+#if ! defined(NIMBO_THREAD_SANITIZED) // for the replaced operator new, which ThreadSanitizer keeps for itself
 void noteAllocation() noexcept
 {
     if (activeCounters > 0)
@@ -63,6 +64,7 @@ void* allocateOrThrow (std::size_t size, std::size_t alignment)
 
     throw std::bad_alloc();
 }
+#endif
 } // namespace
 
 AllocationCounter::AllocationCounter() noexcept : start (countedAllocations)
