@@ -45,6 +45,14 @@ float peak (const float* samples, int start, int end)
     return result;
 }
 
+float largestStep (const float* samples, int start, int end)
+{
+    float result = 0.0f;
+    for (int i = std::max (1, start); i < end; ++i)
+        result = std::max (result, std::abs (samples[i] - samples[i - 1]));
+    return result;
+}
+
 float largestDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
 {
     float largest = 0.0f;

@@ -13,6 +13,9 @@ double toneAmplitude (const float* samples, int start, int end, double frequency
 
 float peak (const float* samples, int start, int end);
 
+// The largest change from one sample to the next: a click stands out above a wave's own steps.
+float largestStep (const float* samples, int start, int end);
+
 // The largest difference between two renders of the same length, over all channels of the first.
 float largestDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b);
 } // namespace AudioMeasure

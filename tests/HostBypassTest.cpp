@@ -1,3 +1,4 @@
+#include "AudioMeasure.h"
 #include "PluginHost.h"
 
 #include <gtest/gtest.h>
@@ -139,8 +140,6 @@ TEST (HostBypass, SwitchingFadesWithoutAStep)
     noteOn (events, 48, 0.0);
     const auto out = renderWithBypass (*plugin, events);
 
-    float largestStep = 0.0f;
-    for (int i = at (bypassOn) - 10; i < at (bypassOff) + 960; ++i)
-        largestStep = std::max (largestStep, std::abs (out.getSample (0, i) - out.getSample (0, i - 1)));
-    EXPECT_LT (largestStep, 0.05f * out.getMagnitude (0, at (0.1), at (0.2)));
+    EXPECT_LT (AudioMeasure::largestStep (out.getReadPointer (0), at (bypassOn) - 10, at (bypassOff) + 960),
+               0.05f * out.getMagnitude (0, at (0.1), at (0.2)));
 }

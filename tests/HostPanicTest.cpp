@@ -1,3 +1,4 @@
+#include "AudioMeasure.h"
 #include "PluginHost.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +19,7 @@ float largestStep (const juce::AudioBuffer<float>& out, int from, int to)
 {
     float largest = 0.0f;
     for (int c = 0; c < out.getNumChannels(); ++c)
-        for (int i = std::max (1, from); i < to; ++i)
-            largest = std::max (largest, std::abs (out.getSample (c, i) - out.getSample (c, i - 1)));
+        largest = std::max (largest, AudioMeasure::largestStep (out.getReadPointer (c), from, to));
     return largest;
 }
 
