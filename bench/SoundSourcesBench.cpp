@@ -58,7 +58,7 @@ static void svfPerSample (benchmark::State& state)
                 filter.setCoefficients (cutoff, 0.2f);
 
             x = -x;
-            benchmark::DoNotOptimize (filter.processMode (x, 0));
+            benchmark::DoNotOptimize (filter.processMode (x, lum::syn::FilterMode::lowPass));
         }
 
         cutoff = cutoff < 15000.0f ? cutoff * 1.01f : 200.0f;
@@ -80,7 +80,7 @@ static void svfProcessOnly (benchmark::State& state)
         for (int i = 0; i < 1024; ++i)
         {
             x = -x;
-            benchmark::DoNotOptimize (filter.processMode (x, 2));
+            benchmark::DoNotOptimize (filter.processMode (x, lum::syn::FilterMode::highPass));
         }
     }
 

@@ -1,8 +1,8 @@
 include(${CMAKE_CURRENT_LIST_DIR}/FrameworkPatches.cmake)
 
-# The product, and the one compiled copy of our code and the framework: the VST3 bundle (the reference),
-# an LV2 bundle and a Standalone app link the shared code target Nimbo, and so do the tests, benchmarks
-# and tools (through nimbo_core), so what they test is what ships.
+# The product: the VST3 bundle (the reference), an LV2 bundle and a Standalone app link the shared code
+# target Nimbo, our code and the framework as they ship. The tests, benchmarks and tools link the same
+# compiled objects of ours (through nimbo_core), so what they test is what ships.
 juce_add_plugin(Nimbo
     PRODUCT_NAME "Nimbo"
     PLUGIN_NAME "LUM NIMBO"
@@ -24,18 +24,31 @@ juce_add_plugin(Nimbo
     VST3_COPY_DIR "$ENV{HOME}/.vst3"
     LV2_COPY_DIR "$ENV{HOME}/.lv2")
 
-target_sources(Nimbo PRIVATE ${NIMBO_SOURCES})
 target_include_directories(Nimbo PUBLIC ${PROJECT_SOURCE_DIR}/source)
 
-# One set of definitions for the plug-in and everything that links it. The tests host the bundles
-# through the framework's VST3 and LV2 hosting and run modal loops; the Standalone app plays through
-# JACK as well as ALSA (libjack is opened at run time, so the app still starts without it).
+# One set of definitions for the plug-in and everything that links it. The editor's dialogs and the tests
+# run modal loops; the Standalone app plays through JACK as well as ALSA (libjack is opened at run time,
+# so the app still starts without it).
 target_compile_definitions(Nimbo PUBLIC
     ${NIMBO_JUCE_DEFINITIONS}
     JUCE_JACK=1
-    JUCE_PLUGINHOST_VST3=1
-    JUCE_PLUGINHOST_LV2=1
     JUCE_MODAL_LOOPS_PERMITTED=1)
+
+# Our code around the sound pieces, compiled once with the plug-in's switches for the plug-in and the
+# test programs alike.
+add_library(nimbo_code OBJECT ${NIMBO_SOURCES})
+target_include_directories(nimbo_code PUBLIC ${PROJECT_SOURCE_DIR}/source)
+# The framework's headers are system headers to our code; our own are not.
+target_include_directories(nimbo_code SYSTEM PRIVATE
+    $<FILTER:$<TARGET_PROPERTY:Nimbo,INCLUDE_DIRECTORIES>,EXCLUDE,^${PROJECT_SOURCE_DIR}/source$>)
+target_compile_definitions(nimbo_code PRIVATE $<TARGET_GENEX_EVAL:Nimbo,$<TARGET_PROPERTY:Nimbo,COMPILE_DEFINITIONS>>)
+target_link_libraries(nimbo_code PRIVATE juce::juce_recommended_config_flags juce::juce_recommended_warning_flags)
+set_target_properties(nimbo_code PROPERTIES
+    POSITION_INDEPENDENT_CODE TRUE
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN TRUE)
+
+target_sources(Nimbo PRIVATE $<TARGET_OBJECTS:nimbo_code> $<TARGET_OBJECTS:lum_syn>)
 
 target_link_libraries(Nimbo
     PRIVATE
@@ -84,20 +97,20 @@ endif()
 get_target_property(NIMBO_VST3_BUNDLE Nimbo_VST3 JUCE_PLUGIN_ARTEFACT_FILE)
 get_target_property(NIMBO_LV2_BUNDLE Nimbo_LV2 JUCE_PLUGIN_ARTEFACT_FILE)
 
-# nimbo_core: the shared code as the tests, benchmarks and tools use it. They see the framework's
-# headers exactly as Nimbo compiled them (the same switches, so the same class layouts) but compile
-# none of its sources again.
-add_library(nimbo_core INTERFACE)
-target_link_libraries(nimbo_core INTERFACE Nimbo)
-target_include_directories(nimbo_core SYSTEM INTERFACE $<TARGET_PROPERTY:Nimbo,INCLUDE_DIRECTORIES>)
-target_compile_definitions(nimbo_core INTERFACE
-    $<FILTER:$<TARGET_PROPERTY:Nimbo,COMPILE_DEFINITIONS>,INCLUDE,^JucePlugin_Build_>)
-# The modules' own switches reach only the target that compiles them; name them for their readers.
-foreach(module IN LISTS NIMBO_JUCE_MODULES)
-    string(REPLACE "juce::" "" module_name "${module}")
-    target_compile_definitions(nimbo_core INTERFACE JUCE_MODULE_AVAILABLE_${module_name}=1)
-endforeach()
-target_compile_definitions(nimbo_core INTERFACE $<$<PLATFORM_ID:Linux>:LINUX=1>)
+# nimbo_core: our code as the tests, benchmarks and tools use it, the same objects as the plug-in's, with
+# a second copy of the framework that can also host plug-ins: they load the built bundles through the
+# framework's VST3 and LV2 hosting, which the shipped bundles never carry. That copy has the plug-in's
+# switches, so the class layouts agree with the objects compiled for the plug-in.
+nimbo_add_framework(nimbo_hosting_framework
+    MODULES ${NIMBO_JUCE_MODULES} juce::pkgconfig_JUCE_IMG_LINUX_DEPS
+    DEFINITIONS
+        $<TARGET_GENEX_EVAL:Nimbo,$<TARGET_PROPERTY:Nimbo,COMPILE_DEFINITIONS>>
+        JUCE_PLUGINHOST_VST3=1
+        JUCE_PLUGINHOST_LV2=1)
+
+add_library(nimbo_core STATIC $<TARGET_OBJECTS:nimbo_code> $<TARGET_OBJECTS:lum_syn>)
+target_include_directories(nimbo_core PUBLIC ${PROJECT_SOURCE_DIR}/source)
+target_link_libraries(nimbo_core PUBLIC nimbo_hosting_framework juce::juce_recommended_warning_flags)
 
 include(GNUInstallDirs)
 install(DIRECTORY "${NIMBO_VST3_BUNDLE}" DESTINATION "${CMAKE_INSTALL_LIBDIR}/vst3" USE_SOURCE_PERMISSIONS)

@@ -28,7 +28,8 @@ void DisplayBand::refresh()
     using namespace Params;
     osc1.setInput ({ values[morph1], (int) values[unison], values[detune] });
     osc2.setInput ({ values[morph2], 1, 0.0f });
-    filter.setInput ({ (int) values[fmode], values[cutoff], values[reso], processor.getSampleRate() });
+    filter.setInput ({ choiceOf (values[fmode], lum::syn::FilterMode::highPass), values[cutoff], values[reso],
+                       processor.getSampleRate() });
     envelopes.setInput ({ { values[aatk], values[adec], values[asus], values[arel] },
                           { values[fatk], values[fdec], values[fsus], values[frel] },
                           values[envamt] });

@@ -10,7 +10,7 @@ constexpr int captionHeight = 16; // pixels
 LabeledCombo::LabeledCombo (juce::AudioProcessorValueTreeState& state, const juce::String& paramId,
                             const juce::String& caption)
 {
-    const auto& theme = lum::ui::mutableTheme();
+    const auto& theme = lum::ui::currentTheme();
     label.setText (caption, juce::dontSendNotification);
     label.setJustificationType (juce::Justification::centred);
     label.setFont (lum::ui::monoFont (theme.labelSize));

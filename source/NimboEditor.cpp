@@ -134,7 +134,7 @@ void NimboEditor::paint (juce::Graphics& g)
 
 void NimboEditor::paintBackground (juce::Graphics& g) const
 {
-    const auto& theme = lum::ui::mutableTheme();
+    const auto& theme = lum::ui::currentTheme();
     const auto width = (float) getWidth();
 
     g.fillAll (theme.background);

@@ -71,6 +71,7 @@ void NimboProcessor::render (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&
     configureArpeggiator();
     arp.process (midi, transport.bpm, transport.playing, transport.ppqPosition, numSamples);
 
+    synth.voiceMode = Params::choiceOf (values[Params::voicemode], NimboSynthesiser::VoiceMode::legato);
     synth.render (buffer, midi, numSamples, voicePatch (values));
     outputStage.setQuality (quality.load (std::memory_order_relaxed));
     outputStage.process (buffer, getTotalNumOutputChannels(), values[Params::drive], values[Params::volume]);
@@ -99,8 +100,7 @@ NimboProcessor::Transport NimboProcessor::readTransport()
 void NimboProcessor::configureArpeggiator()
 {
     arp.enabled = values[Params::arpon] > 0.5f;
-    arp.mode = static_cast<lum::syn::Arpeggiator::Mode> (juce::jlimit (0, (int) lum::syn::Arpeggiator::Mode::asPlayed,
-                                                                       (int) values[Params::arpmode]));
+    arp.mode = Params::choiceOf (values[Params::arpmode], lum::syn::Arpeggiator::Mode::asPlayed);
     arp.rateIndex = juce::jlimit (0, 5, (int) values[Params::arprate]);
     arp.octaves = juce::jlimit (1, 4, (int) values[Params::arpoct]);
     arp.gate = juce::jlimit (0.05f, 1.0f, values[Params::arpgate]);

@@ -86,11 +86,6 @@ juce::SynthesiserVoice* NimboSynthesiser::findVoiceToSteal (juce::SynthesiserSou
     return highest != nullptr ? highest : lowest;
 }
 
-NimboSynthesiser::VoiceMode NimboSynthesiser::voiceMode() const noexcept
-{
-    return static_cast<VoiceMode> (juce::jlimit (0, 2, (int) patch.voicemode));
-}
-
 void NimboSynthesiser::noteOn (int midiChannel, int midiNoteNumber, float velocity)
 {
     const juce::ScopedLock sl (lock);
@@ -98,7 +93,7 @@ void NimboSynthesiser::noteOn (int midiChannel, int midiNoteNumber, float veloci
     const bool keyWasHeld = heldKeys.newest() != nullptr;
     heldKeys.press ({ midiChannel, midiNoteNumber, velocity });
 
-    const auto mode = voiceMode();
+    const auto mode = voiceMode;
     if (mode == VoiceMode::poly || voices.isEmpty())
     {
         Synthesiser::noteOn (midiChannel, midiNoteNumber, velocity);
@@ -125,7 +120,7 @@ void NimboSynthesiser::noteOff (int midiChannel, int midiNoteNumber, float veloc
     const juce::ScopedLock sl (lock);
     heldKeys.release (midiChannel, midiNoteNumber);
 
-    const auto mode = voiceMode();
+    const auto mode = voiceMode;
     if (mode != VoiceMode::poly && ! voices.isEmpty())
     {
         // Releasing the sounding key returns the line to the newest key still held.
@@ -153,7 +148,7 @@ void NimboSynthesiser::allNotesOff (int midiChannel, bool allowTailOff)
 void NimboSynthesiser::handleSustainPedal (int midiChannel, bool isDown)
 {
     const juce::ScopedLock sl (lock);
-    const auto mode = voiceMode();
+    const auto mode = voiceMode;
 
     // A line held only by the pedal goes back to the keys still physically down when it lifts.
     if (! isDown && mode != VoiceMode::poly && ! voices.isEmpty())

@@ -20,6 +20,10 @@ public:
     // The instrument's polyphony; stealing looks at no more voices than this.
     static constexpr int numVoices = 8;
 
+    // How keys become notes, in the order of the voice mode parameter's choices.
+    enum class VoiceMode { poly, mono, legato };
+    VoiceMode voiceMode = VoiceMode::poly;
+
     // What every voice reads while it renders: the block's patch, or a step of the way to it.
     lum::syn::VoiceParams patch;
     // Read by the voices when a note starts and when a controller moves.
@@ -47,8 +51,6 @@ protected:
                                               int midiNoteNumber) const override;
 
 private:
-    enum class VoiceMode { poly, mono, legato };
-    VoiceMode voiceMode() const noexcept;
     // Moves the mono line to a key: a fresh start of the first voice, or a slide without restarting.
     void playMono (const HeldKeys::Key& key, bool slide);
 

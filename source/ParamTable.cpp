@@ -3,6 +3,8 @@
 #include "Params.h"
 #include "TypedValues.h"
 
+#include <iterator>
+
 namespace Params
 {
 namespace
@@ -20,83 +22,106 @@ namespace
     const Unit rateHz { lfoRateText, TypedValues::hertz };
     const Unit level { decibelText, TypedValues::decibels };
 
-    Spec real (const char* id, const char* name, const char* caption, float minimum, float maximum,
-               float defaultValue, float skew, Unit unit, float interval = 0.0001f)
+    // The ID of each position, from the same list as the positions.
+    constexpr const char* ids[] = {
+#define NIMBO_PARAMETER_ID(id) #id,
+        NIMBO_PARAMETER_IDS (NIMBO_PARAMETER_ID)
+#undef NIMBO_PARAMETER_ID
+    };
+    static_assert (std::size (ids) == count);
+
+    // An entry knows its position until the table puts it there.
+    struct Entry
     {
-        return { id, name, caption, Kind::floating, minimum, maximum, defaultValue, interval, skew, unit.toText, unit.fromText };
+        Index index;
+        Spec spec;
+    };
+
+    Entry real (Index index, const char* name, const char* caption, float minimum, float maximum,
+                float defaultValue, float skew, Unit unit, float interval = 0.0001f)
+    {
+        return { index, { ids[index], name, caption, Kind::floating, minimum, maximum, defaultValue, interval, skew,
+                          unit.toText, unit.fromText } };
     }
 
-    Spec whole (const char* id, const char* name, const char* caption, int minimum, int maximum, int defaultValue)
+    Entry whole (Index index, const char* name, const char* caption, int minimum, int maximum, int defaultValue)
     {
-        return { id, name, caption, Kind::integer, (float) minimum, (float) maximum, (float) defaultValue, 1.0f };
+        return { index,
+                 { ids[index], name, caption, Kind::integer, (float) minimum, (float) maximum, (float) defaultValue, 1.0f } };
     }
 
-    Spec choice (const char* id, const char* name, const char* caption, juce::StringArray choices, int defaultIndex)
+    Entry choice (Index index, const char* name, const char* caption, juce::StringArray choices, int defaultIndex)
     {
         const auto last = (float) (choices.size() - 1);
-        return { id, name, caption, Kind::choice, 0.0f, last, (float) defaultIndex, 1.0f, 1.0f, nullptr, nullptr, std::move (choices) };
+        return { index, { ids[index], name, caption, Kind::choice, 0.0f, last, (float) defaultIndex, 1.0f, 1.0f, nullptr,
+                          nullptr, std::move (choices) } };
     }
 
-    Spec toggle (const char* id, const char* name, const char* caption)
+    Entry toggle (Index index, const char* name, const char* caption)
     {
-        return { id, name, caption, Kind::toggle, 0.0f, 1.0f, 0.0f, 1.0f };
+        return { index, { ids[index], name, caption, Kind::toggle, 0.0f, 1.0f, 0.0f, 1.0f } };
     }
 
     // The playing controls came with the second format.
-    Spec playing (Spec spec)
+    Entry playing (Entry entry)
     {
-        spec.sinceFormat = 2;
-        return spec;
+        entry.spec.sinceFormat = 2;
+        return entry;
     }
 
     std::vector<Spec> build()
     {
-        return {
-            real ("morph1", "Osc1 Morph", "MORPH 1", 0.0f, 1.0f, 0.66f, 1.0f, percent),
-            real ("morph2", "Osc2 Morph", "MORPH 2", 0.0f, 1.0f, 0.33f, 1.0f, percent),
-            whole ("o2coarse", "Osc2 Coarse", "O2 CRS", -24, 24, -12),
-            real ("o2level", "Osc2 Level", "O2 LVL", 0.0f, 1.0f, 0.4f, 1.0f, percent),
-            real ("fm", "FM 2\xe2\x86\x92" "1", "FM", 0.0f, 1.0f, 0.0f, 1.0f, percent),
-            whole ("unison", "Unison", "UNISON", 1, 5, 3),
-            real ("detune", "Detune", "DETUNE", 0.0f, 1.0f, 0.3f, 1.0f, percent),
-            real ("spread", "Spread", "SPREAD", 0.0f, 1.0f, 0.7f, 1.0f, percent),
-            real ("cutoff", "Cutoff", "CUTOFF", 20.0f, 20000.0f, 9000.0f, 0.28f, cutoffHz),
-            real ("reso", "Resonance", "RESO", 0.0f, 1.0f, 0.15f, 1.0f, percent),
-            choice ("fmode", "Filter", "FILTER", { "LP", "BP", "HP" }, 0),
-            real ("envamt", "Env Amt", "ENV AMT", -1.0f, 1.0f, 0.35f, 1.0f, percent),
-            real ("fatk", "F.Atk", "F.ATK", 0.001f, 5.0f, 0.01f, 0.3f, time),
-            real ("fdec", "F.Dec", "F.DEC", 0.001f, 5.0f, 0.35f, 0.3f, time),
-            real ("fsus", "F.Sus", "F.SUS", 0.0f, 1.0f, 0.3f, 1.0f, percent),
-            real ("frel", "F.Rel", "F.REL", 0.001f, 8.0f, 0.4f, 0.3f, time),
-            real ("aatk", "A.Atk", "A.ATK", 0.001f, 5.0f, 0.005f, 0.3f, time),
-            real ("adec", "A.Dec", "A.DEC", 0.001f, 5.0f, 0.4f, 0.3f, time),
-            real ("asus", "A.Sus", "A.SUS", 0.0f, 1.0f, 0.8f, 1.0f, percent),
-            real ("arel", "A.Rel", "A.REL", 0.001f, 8.0f, 0.35f, 0.3f, time),
-            real ("lforate", "LFO Rate", "LFO RATE", 0.02f, 15.0f, 1.0f, 0.35f, rateHz),
-            real ("lfo2cut", "LFO\xe2\x86\x92" "Cut", "LFO>CUT", -1.0f, 1.0f, 0.0f, 1.0f, percent),
-            real ("lfo2morph", "LFO\xe2\x86\x92Morph", "LFO>MRPH", -1.0f, 1.0f, 0.0f, 1.0f, percent),
-            real ("glide", "Glide", "GLIDE", 0.0f, 1.0f, 0.0f, 1.0f, percent),
-            real ("drive", "Drive", "DRIVE", 0.0f, 1.0f, 0.2f, 1.0f, percent),
-            real ("volume", "Volume", "VOLUME", -60.0f, 6.0f, -9.0f, 2.5f, level),
-            toggle ("arpon", "Arp", "ARP"),
-            choice ("arpmode", "Arp Mode", "A.MODE", { "Up", "Down", "Up-Down", "Random", "As Played" }, 0),
-            choice ("arprate", "Arp Rate", "A.RATE", { "1/4", "1/8", "1/16", "1/32", "1/8T", "1/16T" }, 2),
-            whole ("arpoct", "Arp Octaves", "A.OCT", 1, 4, 1),
+        const Entry entries[] = {
+            real (morph1, "Osc1 Morph", "MORPH 1", 0.0f, 1.0f, 0.66f, 1.0f, percent),
+            real (morph2, "Osc2 Morph", "MORPH 2", 0.0f, 1.0f, 0.33f, 1.0f, percent),
+            whole (o2coarse, "Osc2 Coarse", "O2 CRS", -24, 24, -12),
+            real (o2level, "Osc2 Level", "O2 LVL", 0.0f, 1.0f, 0.4f, 1.0f, percent),
+            real (fm, "FM 2\xe2\x86\x92" "1", "FM", 0.0f, 1.0f, 0.0f, 1.0f, percent),
+            whole (unison, "Unison", "UNISON", 1, 5, 3),
+            real (detune, "Detune", "DETUNE", 0.0f, 1.0f, 0.3f, 1.0f, percent),
+            real (spread, "Spread", "SPREAD", 0.0f, 1.0f, 0.7f, 1.0f, percent),
+            real (cutoff, "Cutoff", "CUTOFF", 20.0f, 20000.0f, 9000.0f, 0.28f, cutoffHz),
+            real (reso, "Resonance", "RESO", 0.0f, 1.0f, 0.15f, 1.0f, percent),
+            choice (fmode, "Filter", "FILTER", { "LP", "BP", "HP" }, 0),
+            real (envamt, "Env Amt", "ENV AMT", -1.0f, 1.0f, 0.35f, 1.0f, percent),
+            real (fatk, "F.Atk", "F.ATK", 0.001f, 5.0f, 0.01f, 0.3f, time),
+            real (fdec, "F.Dec", "F.DEC", 0.001f, 5.0f, 0.35f, 0.3f, time),
+            real (fsus, "F.Sus", "F.SUS", 0.0f, 1.0f, 0.3f, 1.0f, percent),
+            real (frel, "F.Rel", "F.REL", 0.001f, 8.0f, 0.4f, 0.3f, time),
+            real (aatk, "A.Atk", "A.ATK", 0.001f, 5.0f, 0.005f, 0.3f, time),
+            real (adec, "A.Dec", "A.DEC", 0.001f, 5.0f, 0.4f, 0.3f, time),
+            real (asus, "A.Sus", "A.SUS", 0.0f, 1.0f, 0.8f, 1.0f, percent),
+            real (arel, "A.Rel", "A.REL", 0.001f, 8.0f, 0.35f, 0.3f, time),
+            real (lforate, "LFO Rate", "LFO RATE", 0.02f, 15.0f, 1.0f, 0.35f, rateHz),
+            real (lfo2cut, "LFO\xe2\x86\x92" "Cut", "LFO>CUT", -1.0f, 1.0f, 0.0f, 1.0f, percent),
+            real (lfo2morph, "LFO\xe2\x86\x92Morph", "LFO>MRPH", -1.0f, 1.0f, 0.0f, 1.0f, percent),
+            real (glide, "Glide", "GLIDE", 0.0f, 1.0f, 0.0f, 1.0f, percent),
+            real (drive, "Drive", "DRIVE", 0.0f, 1.0f, 0.2f, 1.0f, percent),
+            real (volume, "Volume", "VOLUME", -60.0f, 6.0f, -9.0f, 2.5f, level),
+            toggle (arpon, "Arp", "ARP"),
+            choice (arpmode, "Arp Mode", "A.MODE", { "Up", "Down", "Up-Down", "Random", "As Played" }, 0),
+            choice (arprate, "Arp Rate", "A.RATE", { "1/4", "1/8", "1/16", "1/32", "1/8T", "1/16T" }, 2),
+            whole (arpoct, "Arp Octaves", "A.OCT", 1, 4, 1),
             // The gate alone moves in steps of 0.001.
-            real ("arpgate", "Arp Gate", "A.GATE", 0.05f, 1.0f, 0.7f, 1.0f, percent, 0.001f),
-            playing (choice ("voicemode", "Voice Mode", "VOICE", { "Poly", "Mono", "Legato" }, 0)),
-            playing (whole ("bendrange", "Bend Range", "BEND", 1, 24, 2)),
-            playing (real ("velcut", "Vel\xe2\x86\x92" "Cut", "VEL>CUT", 0.0f, 1.0f, 0.0f, 1.0f, percent)),
-            playing (real ("mwvib", "MW\xe2\x86\x92" "Vib", "MW>VIB", 0.0f, 1.0f, 0.0f, 1.0f, percent)),
-            playing (real ("atcut", "AT\xe2\x86\x92" "Cut", "AT>CUT", 0.0f, 1.0f, 0.0f, 1.0f, percent)),
+            real (arpgate, "Arp Gate", "A.GATE", 0.05f, 1.0f, 0.7f, 1.0f, percent, 0.001f),
+            playing (choice (voicemode, "Voice Mode", "VOICE", { "Poly", "Mono", "Legato" }, 0)),
+            playing (whole (bendrange, "Bend Range", "BEND", 1, 24, 2)),
+            playing (real (velcut, "Vel\xe2\x86\x92" "Cut", "VEL>CUT", 0.0f, 1.0f, 0.0f, 1.0f, percent)),
+            playing (real (mwvib, "MW\xe2\x86\x92" "Vib", "MW>VIB", 0.0f, 1.0f, 0.0f, 1.0f, percent)),
+            playing (real (atcut, "AT\xe2\x86\x92" "Cut", "AT>CUT", 0.0f, 1.0f, 0.0f, 1.0f, percent)),
         };
+        static_assert (std::size (entries) == count, "one entry for every position");
+
+        std::vector<Spec> specs (count);
+        for (const auto& entry : entries)
+            specs[(size_t) entry.index] = entry.spec;
+        return specs;
     }
 } // namespace
 
 const std::vector<Spec>& table()
 {
     static const auto specs = build();
-    jassert ((int) specs.size() == count);
     return specs;
 }
 } // namespace Params

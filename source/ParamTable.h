@@ -11,15 +11,29 @@
 // are appended with the next state format and a default that leaves the sound as it was.
 namespace Params
 {
+// Every parameter's ID, in host order. The positions below and the table's IDs are both made from this
+// one list, and each entry of the table names its position, so an ID and its place cannot part.
+#define NIMBO_PARAMETER_IDS(X)                                                                                \
+    X (morph1) X (morph2) X (o2coarse) X (o2level) X (fm) X (unison) X (detune) X (spread) X (cutoff)         \
+    X (reso) X (fmode) X (envamt) X (fatk) X (fdec) X (fsus) X (frel) X (aatk) X (adec) X (asus) X (arel)     \
+    X (lforate) X (lfo2cut) X (lfo2morph) X (glide) X (drive) X (volume) X (arpon) X (arpmode) X (arprate)  \
+    X (arpoct) X (arpgate) X (voicemode) X (bendrange) X (velcut) X (mwvib) X (atcut)
+
 // Positions in the table, for code that reads one parameter by name.
 enum Index : int
 {
-    morph1, morph2, o2coarse, o2level, fm, unison, detune, spread, cutoff, reso, fmode, envamt,
-    fatk, fdec, fsus, frel, aatk, adec, asus, arel, lforate, lfo2cut, lfo2morph, glide,
-    drive, volume, arpon, arpmode, arprate, arpoct, arpgate,
-    voicemode, bendrange, velcut, mwvib, atcut,
+#define NIMBO_PARAMETER_INDEX(id) id,
+    NIMBO_PARAMETER_IDS (NIMBO_PARAMETER_INDEX)
+#undef NIMBO_PARAMETER_INDEX
     count
 };
+
+// A choice parameter's value as the enum that names its choices in the table's order, held to its range.
+template <typename Choice>
+Choice choiceOf (float value, Choice last) noexcept
+{
+    return static_cast<Choice> (juce::jlimit (0, static_cast<int> (last), static_cast<int> (value)));
+}
 
 // The first state format held these 31 parameters.
 constexpr int firstFormatCount = 31;

@@ -51,6 +51,12 @@ juce::String decibelText (float value, int)
     return juce::String (std::round (value * 10.0f) / 10.0f + 0.0f, 1) + " dB";
 }
 
+// Whole numbers, choices and switches step by one with no skew, as the framework's own kinds map them.
+juce::NormalisableRange<float> rangeOf (const Spec& spec)
+{
+    return { spec.minimum, spec.maximum, spec.interval, spec.skew };
+}
+
 juce::AudioProcessorValueTreeState::ParameterLayout createLayout()
 {
     std::vector<std::unique_ptr<juce::RangedAudioParameter>> list;
@@ -65,7 +71,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout createLayout()
             case Kind::floating:
                 list.push_back (std::make_unique<TypedParameter<juce::AudioParameterFloat>> (
                     spec.fromText, id, name,
-                    juce::NormalisableRange<float> (spec.minimum, spec.maximum, spec.interval, spec.skew),
+                    rangeOf (spec),
                     spec.defaultValue, juce::AudioParameterFloatAttributes().withStringFromValueFunction (spec.toText)));
                 break;
             case Kind::integer:

@@ -38,7 +38,7 @@ lum::syn::VoiceParams voicePatch (const Values& v)
     p.spread = v[spread];
     p.cutoff = v[cutoff];
     p.reso = v[reso];
-    p.fmode = v[fmode];
+    p.fmode = choiceOf (v[fmode], lum::syn::FilterMode::highPass);
     p.envamt = v[envamt];
     p.filterEnv = { v[fatk], v[fdec], v[fsus], v[frel] };
     p.ampEnv = { v[aatk], v[adec], v[asus], v[arel] };
@@ -46,7 +46,6 @@ lum::syn::VoiceParams voicePatch (const Values& v)
     p.lfo2cut = v[lfo2cut];
     p.lfo2morph = v[lfo2morph];
     p.glide = v[glide];
-    p.voicemode = v[voicemode];
     p.bendrange = v[bendrange];
     p.velcut = v[velcut];
     p.mwvib = v[mwvib];

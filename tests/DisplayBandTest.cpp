@@ -13,13 +13,10 @@
 #include <optional>
 #include <vector>
 
+using lum::ui::currentTheme;
+
 namespace
 {
-const lum::ui::Theme& theme()
-{
-    return lum::ui::mutableTheme();
-}
-
 juce::Image snapshot (juce::Component& component)
 {
     return component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
@@ -29,7 +26,7 @@ juce::Image snapshot (juce::Component& component)
 // pixel off the line between the two (another stroke's colour, or a blend with it) counts as no ink.
 float inkOf (juce::Colour pixel, juce::Colour stroke)
 {
-    const auto bg = theme().panel;
+    const auto bg = currentTheme().panel;
     const float d[] = { (float) (stroke.getRed() - bg.getRed()), (float) (stroke.getGreen() - bg.getGreen()),
                         (float) (stroke.getBlue() - bg.getBlue()) };
     const float p[] = { (float) (pixel.getRed() - bg.getRed()), (float) (pixel.getGreen() - bg.getGreen()),
@@ -82,7 +79,7 @@ TEST (OscillatorView, SineMorphDrawsOneCycleOfASine)
     {
         const auto phase = ((float) x + 0.5f - plot.getX()) / plot.getWidth();
         const auto expected = plot.getCentreY() - view.unitHeight() * std::sin (juce::MathConstants<float>::twoPi * phase);
-        const auto row = strokeRow (image, x, theme().accent, plot);
+        const auto row = strokeRow (image, x, currentTheme().accent, plot);
         ASSERT_TRUE (row.has_value()) << "x " << x;
         EXPECT_NEAR (*row, expected, 1.0f) << "x " << x;
     }
@@ -100,7 +97,7 @@ TEST (OscillatorView, UnisonCopiesFanOutWithDetune)
         int count = 0;
         for (auto y = (int) plot.getY(); y < (int) plot.getBottom(); ++y)
             for (auto x = (int) plot.getX(); x < (int) plot.getRight(); ++x)
-                if (const auto ink = inkOf (image.getPixelAt (x, y), theme().accent); ink > 0.15f && ink < 0.5f)
+                if (const auto ink = inkOf (image.getPixelAt (x, y), currentTheme().accent); ink > 0.15f && ink < 0.5f)
                     ++count;
         return count;
     };
@@ -118,15 +115,15 @@ TEST (FilterView, LowPassAtOneKilohertzCrossesMinusThreeDecibelsAtOneKilohertz)
 
     lum::ui::FilterView view;
     view.setBounds (0, 0, 195, 120);
-    view.setInput ({ 0, 1000.0f, flatResonance, 48000.0 });
+    view.setInput ({ lum::syn::FilterMode::lowPass, 1000.0f, flatResonance, 48000.0 });
     const auto image = snapshot (view);
     const auto plot = view.plotArea();
 
     // The cutoff mark covers the curve at 1 kHz itself: read it two columns either side and interpolate.
     const auto x = view.xForFrequency (1000.0);
     const auto left = (int) x - 2, right = (int) x + 2;
-    const auto leftRow = strokeRow (image, left, theme().accent, plot);
-    const auto rightRow = strokeRow (image, right, theme().accent, plot);
+    const auto leftRow = strokeRow (image, left, currentTheme().accent, plot);
+    const auto rightRow = strokeRow (image, right, currentTheme().accent, plot);
     ASSERT_TRUE (leftRow.has_value() && rightRow.has_value());
     const auto row = *leftRow + (*rightRow - *leftRow) * (x - ((float) left + 0.5f)) / (float) (right - left);
     EXPECT_NEAR (row, view.yForDecibels (-3.0f), 1.0f);
@@ -134,7 +131,7 @@ TEST (FilterView, LowPassAtOneKilohertzCrossesMinusThreeDecibelsAtOneKilohertz)
     // The cutoff mark stands at the same place, clear of the curve near the top of the plot.
     auto mark = 0.0f;
     for (auto column = (int) x - 1; column <= (int) x + 1; ++column)
-        mark = juce::jmax (mark, inkOf (image.getPixelAt (column, (int) plot.getY() + 3), theme().accent2));
+        mark = juce::jmax (mark, inkOf (image.getPixelAt (column, (int) plot.getY() + 3), currentTheme().accent2));
     EXPECT_GT (mark, 0.4f);
 }
 
@@ -144,17 +141,19 @@ TEST (FilterView, EachModePassesItsOwnBand)
     view.setBounds (0, 0, 195, 120);
     const auto rowAt = [&view] (const juce::Image& image, double hz)
     {
-        return strokeRow (image, (int) view.xForFrequency (hz), theme().accent, view.plotArea()).value_or (-1.0f);
+        return strokeRow (image, (int) view.xForFrequency (hz), currentTheme().accent, view.plotArea()).value_or (-1.0f);
     };
 
     // The quieter frequencies stay within the panel's 66 dB.
-    struct Case { int mode; double louder, quieter; };
-    const Case cases[] = { { 0, 100.0, 3000.0 }, { 1, 1000.0, 300.0 }, { 1, 1000.0, 3000.0 }, { 2, 10000.0, 300.0 } };
+    using lum::syn::FilterMode;
+    struct Case { FilterMode mode; double louder, quieter; };
+    const Case cases[] = { { FilterMode::lowPass, 100.0, 3000.0 }, { FilterMode::bandPass, 1000.0, 300.0 },
+                           { FilterMode::bandPass, 1000.0, 3000.0 }, { FilterMode::highPass, 10000.0, 300.0 } };
     for (const auto& c : cases)
     {
         view.setInput ({ c.mode, 1000.0f, 0.3f, 48000.0 });
         const auto image = snapshot (view);
-        EXPECT_LT (rowAt (image, c.louder), rowAt (image, c.quieter) - 10.0f) << "mode " << c.mode;
+        EXPECT_LT (rowAt (image, c.louder), rowAt (image, c.quieter) - 10.0f) << "mode " << (int) c.mode;
     }
 }
 
@@ -175,7 +174,7 @@ TEST (EnvelopeView, LongerAttackMovesThePeakRight)
             float sum = 0.0f;
             int count = 0;
             for (auto x = (int) plot.getX(); x < (int) plot.getRight(); ++x)
-                if (inkOf (image.getPixelAt (x, y), theme().accent) > 0.5f)
+                if (inkOf (image.getPixelAt (x, y), currentTheme().accent) > 0.5f)
                     sum += (float) x + 0.5f, ++count;
             if (count > 0)
                 return sum / (float) count;
@@ -219,14 +218,14 @@ TEST (ScopeView, FlatInSilenceAndShowsAPlayedNote)
     const auto plot = scope.plotArea();
     const auto silent = play ({});
     EXPECT_TRUE (scope.isFlat());
-    EXPECT_LE (rowsInked (silent, theme().textMuted, plot), 3);
-    EXPECT_EQ (rowsInked (silent, theme().accent2, plot), 0);
+    EXPECT_LE (rowsInked (silent, currentTheme().textMuted, plot), 3);
+    EXPECT_EQ (rowsInked (silent, currentTheme().accent2, plot), 0);
 
     juce::MidiBuffer noteOn;
     noteOn.addEvent (juce::MidiMessage::noteOn (1, 57, (juce::uint8) 100), 0);
     const auto playing = play (noteOn);
     EXPECT_FALSE (scope.isFlat());
-    EXPECT_GT (rowsInked (playing, theme().accent2, plot), 20);
+    EXPECT_GT (rowsInked (playing, currentTheme().accent2, plot), 20);
 }
 
 // A wave that rises through zero twice a period, fed in stretches that are no whole number of its

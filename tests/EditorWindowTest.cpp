@@ -36,7 +36,7 @@ TEST (EditorWindow, OpensInARealWindowAtItsFixedSize)
     ASSERT_TRUE (shot.isValid());
     EXPECT_EQ (shot.getWidth(), 900);
     EXPECT_EQ (shot.getHeight(), 660);
-    EXPECT_TRUE (coloursMatch (shot.getPixelAt (2, 657), lum::ui::mutableTheme().background, 0));
+    EXPECT_TRUE (coloursMatch (shot.getPixelAt (2, 657), lum::ui::currentTheme().background, 0));
     EXPECT_TRUE (coloursMatch (shot.getPixelAt (450, 110), glowCentre(), 3));
 
     int titlePixels = 0;

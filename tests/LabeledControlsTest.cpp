@@ -310,6 +310,6 @@ TEST_F (LabeledControls, CaptionsAreDrawnInTheDimTextColourNotTheLabelColour)
         const auto ink = captionInk (*control);
         ASSERT_GT (ink.size(), 10u);
         for (auto pixel : ink)
-            ASSERT_TRUE (coloursMatch (pixel, lum::ui::mutableTheme().textDim, 8));
+            ASSERT_TRUE (coloursMatch (pixel, lum::ui::currentTheme().textDim, 8));
     }
 }

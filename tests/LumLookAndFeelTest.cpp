@@ -4,16 +4,13 @@
 
 #include <cmath>
 
+using lum::ui::currentTheme;
+
 namespace
 {
 constexpr float startAngle = juce::MathConstants<float>::pi * 1.2f; // the framework's default rotary range
 constexpr float endAngle = juce::MathConstants<float>::pi * 2.8f;
 const juce::Colour body (0xff2e2e32);
-
-const lum::ui::Theme& theme()
-{
-    return lum::ui::mutableTheme();
-}
 
 // Degrees clockwise from twelve o'clock, as the knob measures its angles.
 float degreesAt (float sliderPos)
@@ -26,7 +23,7 @@ struct Knob : testing::Test
 {
     lum::ui::LumLookAndFeel lookAndFeel;
     juce::Slider slider;
-    juce::Image image = blankImage (100, 100, theme().background);
+    juce::Image image = blankImage (100, 100, currentTheme().background);
 
     void draw (float sliderPos, juce::Rectangle<int> area = { 0, 0, 100, 100 })
     {
@@ -53,7 +50,7 @@ TEST_F (Knob, ValueArcIsAccentUpToTheValueAndTrackBeyondIt)
     // The glow's rounded end reaches about 10 degrees past the value, so samples keep 15 degrees away from it.
     for (auto sliderPos : { 0.0f, 0.25f, 0.5f, 0.75f, 1.0f })
     {
-        image = blankImage (100, 100, theme().background);
+        image = blankImage (100, 100, currentTheme().background);
         draw (sliderPos);
         const auto valueDegrees = degreesAt (sliderPos);
 
@@ -62,7 +59,7 @@ TEST_F (Knob, ValueArcIsAccentUpToTheValueAndTrackBeyondIt)
             if (std::abs (degrees - valueDegrees) < 15.0f)
                 continue;
 
-            const auto expected = degrees < valueDegrees ? theme().accent : theme().track;
+            const auto expected = degrees < valueDegrees ? currentTheme().accent : currentTheme().track;
             EXPECT_TRUE (coloursMatch (onArc (degrees), expected)) << "position " << sliderPos << ", " << degrees
                                                                   << " degrees";
         }
@@ -75,7 +72,7 @@ TEST_F (Knob, GapAtTheBottomStaysEmptyEvenAtFullValue)
 
     for (auto degrees = 160.0f; degrees <= 200.0f; degrees += 5.0f)
         for (auto radius : { 35.0f, 40.48f, 46.0f })
-            EXPECT_TRUE (coloursMatch (polar (50.0f, 50.0f, radius, degrees), theme().background))
+            EXPECT_TRUE (coloursMatch (polar (50.0f, 50.0f, radius, degrees), currentTheme().background))
                 << degrees << " degrees, radius " << radius;
 }
 
@@ -84,12 +81,12 @@ TEST_F (Knob, GlowIsQuarterStrengthAccentOnBothSidesOfTheValueArcOnly)
     draw (0.25f); // value at 288 degrees (ten o'clock)
 
     // Just inside and just outside the arc's stroke, where only the glow reaches.
-    const auto glow = theme().background.overlaidWith (juce::Colour (0x40e8b24c));
+    const auto glow = currentTheme().background.overlaidWith (juce::Colour (0x40e8b24c));
     struct Case { float degrees, radius; juce::Colour expected; };
     const Case cases[] = {
         { 252.0f, 35.0f, glow },              { 252.0f, 46.0f, glow },
-        { 0.0f, 35.0f, theme().background }, { 0.0f, 46.0f, theme().background },
-        { 90.0f, 35.0f, theme().background }, { 90.0f, 46.0f, theme().background },
+        { 0.0f, 35.0f, currentTheme().background }, { 0.0f, 46.0f, currentTheme().background },
+        { 90.0f, 35.0f, currentTheme().background }, { 90.0f, 46.0f, currentTheme().background },
     };
 
     for (const auto& c : cases)
@@ -102,13 +99,13 @@ TEST_F (Knob, PointerRunsAlongTheValueAngleOverTheBody)
     // The pointer spans 12.7 to 28.2 pixels from the centre; the body reaches 32.
     for (auto sliderPos : { 0.0f, 0.25f, 0.5f, 1.0f })
     {
-        image = blankImage (100, 100, theme().background);
+        image = blankImage (100, 100, currentTheme().background);
         draw (sliderPos);
         const auto degrees = degreesAt (sliderPos);
 
         struct Case { float offsetDegrees, radius; juce::Colour expected; };
         const Case cases[] = {
-            { 0.0f, 16.0f, theme().accentBright }, { 0.0f, 24.0f, theme().accentBright },
+            { 0.0f, 16.0f, currentTheme().accentBright }, { 0.0f, 24.0f, currentTheme().accentBright },
             { 0.0f, 10.0f, body },                 { 0.0f, 30.0f, body },
             { 90.0f, 20.0f, body },                { 180.0f, 20.0f, body },
             { 270.0f, 20.0f, body },
@@ -127,8 +124,8 @@ TEST_F (Knob, PointerStandsStraightUpAtHalfway)
     // 4.5 pixels wide about x = 50: the two middle columns are solid, columns two away are body.
     for (auto y : { 26, 30, 35 })
     {
-        EXPECT_TRUE (coloursMatch (image.getPixelAt (49, y), theme().accentBright)) << "y " << y;
-        EXPECT_TRUE (coloursMatch (image.getPixelAt (50, y), theme().accentBright)) << "y " << y;
+        EXPECT_TRUE (coloursMatch (image.getPixelAt (49, y), currentTheme().accentBright)) << "y " << y;
+        EXPECT_TRUE (coloursMatch (image.getPixelAt (50, y), currentTheme().accentBright)) << "y " << y;
         EXPECT_TRUE (coloursMatch (image.getPixelAt (46, y), body)) << "y " << y;
         EXPECT_TRUE (coloursMatch (image.getPixelAt (53, y), body)) << "y " << y;
     }
@@ -155,7 +152,7 @@ TEST_F (Knob, SmallerSideSetsTheRadiusAndTheCentreFollowsTheArea)
 
     for (const auto& c : cases)
     {
-        image = blankImage (220, 220, theme().background);
+        image = blankImage (220, 220, currentTheme().background);
         draw (1.0f, c.area);
 
         const auto thickness = 0.16f * c.radius;
@@ -164,12 +161,12 @@ TEST_F (Knob, SmallerSideSetsTheRadiusAndTheCentreFollowsTheArea)
         const auto cx = c.cx, cy = c.cy;
 
         EXPECT_TRUE (coloursMatch (polar (cx, cy, 0.0f, 0.0f), body, 0)) << c.area.toString();
-        EXPECT_TRUE (coloursMatch (polar (cx, cy, arcRadius, 0.0f), theme().accent)) << c.area.toString();
-        EXPECT_TRUE (coloursMatch (polar (cx, cy, arcRadius, 90.0f), theme().accent)) << c.area.toString();
-        EXPECT_TRUE (coloursMatch (polar (cx, cy, arcRadius, 270.0f), theme().accent)) << c.area.toString();
-        EXPECT_TRUE (coloursMatch (polar (cx, cy, c.radius + thickness / 2.0f + 2.0f, 90.0f), theme().background))
+        EXPECT_TRUE (coloursMatch (polar (cx, cy, arcRadius, 0.0f), currentTheme().accent)) << c.area.toString();
+        EXPECT_TRUE (coloursMatch (polar (cx, cy, arcRadius, 90.0f), currentTheme().accent)) << c.area.toString();
+        EXPECT_TRUE (coloursMatch (polar (cx, cy, arcRadius, 270.0f), currentTheme().accent)) << c.area.toString();
+        EXPECT_TRUE (coloursMatch (polar (cx, cy, c.radius + thickness / 2.0f + 2.0f, 90.0f), currentTheme().background))
             << c.area.toString();
-        EXPECT_TRUE (coloursMatch (polar (cx, cy, pointerMiddle, 144.0f), theme().accentBright)) << c.area.toString();
+        EXPECT_TRUE (coloursMatch (polar (cx, cy, pointerMiddle, 144.0f), currentTheme().accentBright)) << c.area.toString();
     }
 }
 
@@ -180,12 +177,12 @@ TEST_F (Knob, NothingIsDrawnWhenTheAreaIsTwelvePixelsOrLess)
 
     for (const auto& area : areas)
     {
-        image = blankImage (100, 100, theme().background);
+        image = blankImage (100, 100, currentTheme().background);
         draw (0.7f, area);
 
         for (int y = 0; y < image.getHeight(); ++y)
             for (int x = 0; x < image.getWidth(); ++x)
-                ASSERT_TRUE (coloursMatch (image.getPixelAt (x, y), theme().background, 0))
+                ASSERT_TRUE (coloursMatch (image.getPixelAt (x, y), currentTheme().background, 0))
                     << area.toString() << " at " << x << ", " << y;
     }
 }
@@ -205,12 +202,12 @@ TEST (LumLookAndFeel, PaintsASliderWithTheFrameworksDefaultRotaryAngles)
     for (const auto& c : cases)
     {
         slider.setValue (c.value, juce::dontSendNotification);
-        auto image = blankImage (100, 100, theme().background);
+        auto image = blankImage (100, 100, currentTheme().background);
         {
             juce::Graphics g (image);
             slider.paintEntireComponent (g, false);
         }
-        EXPECT_TRUE (coloursMatch (image.getPixelAt (c.x, c.y), theme().accentBright)) << "value " << c.value;
+        EXPECT_TRUE (coloursMatch (image.getPixelAt (c.x, c.y), currentTheme().accentBright)) << "value " << c.value;
         EXPECT_TRUE (coloursMatch (image.getPixelAt (50, 50), body, 0)) << "value " << c.value;
     }
 
@@ -256,7 +253,7 @@ TEST (LumLookAndFeel, HighlightedMenuRowIsQuarterStrengthAccentOverThePanel)
                                        nullptr);
     }
 
-    EXPECT_TRUE (coloursMatch (image.getPixelAt (60, 12), theme().panel.overlaidWith (juce::Colour (0x40e8b24c))));
+    EXPECT_TRUE (coloursMatch (image.getPixelAt (60, 12), currentTheme().panel.overlaidWith (juce::Colour (0x40e8b24c))));
 }
 
 TEST (LumLookAndFeel, ComboBoxShowsThemeBackgroundOutlineArrowAndText)
@@ -274,8 +271,8 @@ TEST (LumLookAndFeel, ComboBoxShowsThemeBackgroundOutlineArrowAndText)
         box.paintEntireComponent (g, false);
     }
 
-    EXPECT_TRUE (coloursMatch (image.getPixelAt (60, 15), theme().background, 0));
-    EXPECT_TRUE (coloursMatch (image.getPixelAt (0, 15), theme().outline));
+    EXPECT_TRUE (coloursMatch (image.getPixelAt (60, 15), currentTheme().background, 0));
+    EXPECT_TRUE (coloursMatch (image.getPixelAt (0, 15), currentTheme().outline));
 
     // The arrow and the text are thin anti-aliased strokes: look for their strongest pixel.
     const auto closest = [&image] (juce::Rectangle<int> area, juce::Colour target)
@@ -294,9 +291,9 @@ TEST (LumLookAndFeel, ComboBoxShowsThemeBackgroundOutlineArrowAndText)
         return best;
     };
 
-    const auto arrow = theme().background.overlaidWith (theme().accent.withAlpha (0.9f));
+    const auto arrow = currentTheme().background.overlaidWith (currentTheme().accent.withAlpha (0.9f));
     EXPECT_TRUE (coloursMatch (closest ({ 90, 5, 20, 20 }, arrow), arrow, 6));
-    EXPECT_TRUE (coloursMatch (closest ({ 2, 2, 80, 26 }, theme().text), theme().text, 6));
+    EXPECT_TRUE (coloursMatch (closest ({ 2, 2, 80, 26 }, currentTheme().text), currentTheme().text, 6));
 
     box.setLookAndFeel (nullptr);
 }

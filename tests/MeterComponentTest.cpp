@@ -7,13 +7,10 @@
 #include <limits>
 #include <vector>
 
+using lum::ui::currentTheme;
+
 namespace
 {
-const lum::ui::Theme& theme()
-{
-    return lum::ui::mutableTheme();
-}
-
 juce::Image pictureOf (lum::ui::MeterComponent& meter)
 {
     auto image = blankImage (meter.getWidth(), meter.getHeight(), juce::Colours::transparentBlack);
@@ -136,12 +133,12 @@ TEST (MeterComponent, BarHeightAndColourFollowTheLevel)
     // 20 x 115: a 15-pixel caption under a 16 x 96 bar area from y = 2 to 98.
     struct Case { float reading; juce::Colour bar; int rows; };
     const Case cases[] = {
-        { 1.0f, theme().danger, 96 },
-        { 0.6166f, theme().danger, 89 }, // -4.2 dBFS, display 0.93
-        { 0.537f, theme().accent, 87 },  // -5.4 dBFS, display 0.91
-        { 0.5f, theme().accent, 86 },
-        { 0.1f, theme().accent, 64 },
-        { 0.001f, theme().accent, 0 },
+        { 1.0f, currentTheme().danger, 96 },
+        { 0.6166f, currentTheme().danger, 89 }, // -4.2 dBFS, display 0.93
+        { 0.537f, currentTheme().accent, 87 },  // -5.4 dBFS, display 0.91
+        { 0.5f, currentTheme().accent, 86 },
+        { 0.1f, currentTheme().accent, 64 },
+        { 0.001f, currentTheme().accent, 0 },
     };
 
     for (const auto& c : cases)
@@ -152,7 +149,7 @@ TEST (MeterComponent, BarHeightAndColourFollowTheLevel)
 
         // The top edge is anti-aliased, so one row may go either way.
         EXPECT_NEAR (rowsOf (image, 10, c.bar), c.rows, 1) << "reading " << c.reading;
-        EXPECT_NEAR (rowsOf (image, 10, theme().track), 96 - c.rows, 1) << "reading " << c.reading;
+        EXPECT_NEAR (rowsOf (image, 10, currentTheme().track), 96 - c.rows, 1) << "reading " << c.reading;
         EXPECT_TRUE (coloursMatch (image.getPixelAt (10, 1), juce::Colours::transparentBlack, 0));
         EXPECT_TRUE (coloursMatch (image.getPixelAt (0, 50), juce::Colours::transparentBlack, 0));
         if (c.rows > 0)
@@ -180,7 +177,7 @@ TEST (MeterComponent, CaptionIsCentredInTheBottomBandInMutedText)
 
             left = juce::jmin (left, x), right = juce::jmax (right, x);
             top = juce::jmin (top, y), bottom = juce::jmax (bottom, y);
-            EXPECT_TRUE (solidInkIs (pixel, theme().textMuted)) << x << ", " << y;
+            EXPECT_TRUE (solidInkIs (pixel, currentTheme().textMuted)) << x << ", " << y;
             solidMuted = solidMuted || pixel.getAlpha() > 0xc0;
         }
 
@@ -190,7 +187,7 @@ TEST (MeterComponent, CaptionIsCentredInTheBottomBandInMutedText)
     EXPECT_NEAR ((top + bottom + 1) / 2.0, 107.5, 2.0);
 
     // Nothing of the caption leaks into the bar area, nothing of the bar into the caption band.
-    EXPECT_EQ (rowsOf (image, 30, theme().danger), 96);
+    EXPECT_EQ (rowsOf (image, 30, currentTheme().danger), 96);
 }
 
 TEST (MeterComponent, MeterNoTallerThanItsCaptionDrawsOnlyTheCaption)
@@ -210,7 +207,7 @@ TEST (MeterComponent, MeterNoTallerThanItsCaptionDrawsOnlyTheCaption)
                     continue;
 
                 ++ink;
-                EXPECT_TRUE (solidInkIs (pixel, theme().textMuted))
+                EXPECT_TRUE (solidInkIs (pixel, currentTheme().textMuted))
                     << "height " << height << " at " << x << ", " << y;
             }
 
@@ -235,8 +232,8 @@ TEST (MeterComponent, NoBarWhereTheComponentLeavesNoRoomForIt)
             for (int x = 0; x < image.getWidth(); ++x)
             {
                 const auto pixel = image.getPixelAt (x, y).withAlpha ((juce::uint8) 0xff);
-                EXPECT_FALSE (isInk (image.getPixelAt (x, y)) && (coloursMatch (pixel, theme().danger, 8)
-                                                                  || coloursMatch (pixel, theme().track, 8)))
+                EXPECT_FALSE (isInk (image.getPixelAt (x, y)) && (coloursMatch (pixel, currentTheme().danger, 8)
+                                                                  || coloursMatch (pixel, currentTheme().track, 8)))
                     << width << " x " << height << " at " << x << ", " << y;
             }
     }

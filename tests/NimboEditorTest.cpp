@@ -301,7 +301,7 @@ TEST_F (Editor, ClearingThePresetBoxLoadsNothing)
 
 TEST_F (Editor, PaintsBackgroundGlowTitleAndAmberKnobArcs)
 {
-    const auto& theme = lum::ui::mutableTheme();
+    const auto& theme = lum::ui::currentTheme();
     // A held note, so the picture shows the band's scope as a person playing would see it.
     processor.prepareToPlay (48000.0, 256);
     open();

@@ -24,7 +24,7 @@ double inkOf (const juce::Font& font, const juce::String& text)
 
 TEST (Theme, SharedRecordHoldsTheObsidianPaletteAndSizes)
 {
-    const auto& theme = lum::ui::mutableTheme();
+    const auto& theme = lum::ui::currentTheme();
     EXPECT_EQ (&theme, &lum::ui::mutableTheme());
 
     struct Case { const char* name; juce::Colour actual; juce::uint32 argb; };

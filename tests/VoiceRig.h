@@ -36,6 +36,7 @@ struct VoiceRig
     {
         plain.set (id, value);
         synth.patch = voicePatch (plain);
+        synth.voiceMode = Params::choiceOf (plain[Params::voicemode], NimboSynthesiser::VoiceMode::legato);
     }
 
     void set (std::initializer_list<std::pair<const char*, float>> values)

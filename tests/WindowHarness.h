@@ -35,14 +35,14 @@ inline juce::Image grab (const juce::String& window, const juce::File& file)
 
 inline juce::Colour glowCentre()
 {
-    const auto& theme = lum::ui::mutableTheme();
+    const auto& theme = lum::ui::currentTheme();
     return theme.background.overlaidWith (theme.accent2.withAlpha ((juce::uint8) 0x1a));
 }
 
 inline bool showsTheEditor (const juce::Image& shot)
 {
     return shot.isValid() && shot.getWidth() == 900 && shot.getHeight() == 660
-        && coloursMatch (shot.getPixelAt (2, 657), lum::ui::mutableTheme().background, 0)
+        && coloursMatch (shot.getPixelAt (2, 657), lum::ui::currentTheme().background, 0)
         && coloursMatch (shot.getPixelAt (450, 110), glowCentre(), 3);
 }
 

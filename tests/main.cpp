@@ -1,58 +1,13 @@
+#include "FrameworkAssertions.h"
+
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
-
-#include <iostream>
-
-namespace
-{
-// Framework assertions one test provokes on purpose, each with the reason; anywhere else they fail.
-const struct
-{
-    const char* test;
-    const char* where;
-} tolerated[] = {
-    // Wild playing sends truncated MIDI, as a damaged host may: the framework asserts on reading it.
-    { "Soak.MinutesOfWildPlayingStayFiniteBoundedAndEndSilent", "juce_MidiMessage.cpp:137" },
-    // The framework's synthesiser clears every channel's sustain pedal at one channel's all-notes-off,
-    // and its own check of the pedal at the next note-off then disagrees.
-    { "Soak.MinutesOfWildPlayingStayFiniteBoundedAndEndSilent", "juce_Synthesiser.cpp:368" },
-};
-
-bool isTolerated (const juce::String& message)
-{
-    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-    if (test == nullptr)
-        return false;
-    const auto name = juce::String (test->test_suite_name()) + "." + test->name();
-    for (const auto& t : tolerated)
-        if (name == t.test && message.endsWith (t.where))
-            return true;
-    return false;
-}
-
-// Built with JUCE_LOG_ASSERTIONS, the framework reports a failed jassert through the logger and carries
-// on; here that fails the running test. A loaded bundle has its own copy of the logger and prints its
-// reports, which scripts/sanitize.sh looks for in the output.
-struct AssertionsFailTests : juce::Logger
-{
-    void logMessage (const juce::String& message) override
-    {
-        if (! message.startsWith ("JUCE Assertion failure"))
-            std::cerr << message << std::endl;
-        else if (! isTolerated (message))
-            ADD_FAILURE() << message;
-    }
-};
-} // namespace
 
 // The framework's message manager must exist for parameters, hosting and components.
 int main (int argc, char** argv)
 {
     testing::InitGoogleTest (&argc, argv);
-    AssertionsFailTests logger;
-    juce::Logger::setCurrentLogger (&logger);
+    FrameworkAssertions assertions;
     juce::ScopedJuceInitialiser_GUI juce;
-    const auto result = RUN_ALL_TESTS();
-    juce::Logger::setCurrentLogger (nullptr);
-    return result;
+    return RUN_ALL_TESTS();
 }

@@ -20,7 +20,7 @@ public:
         : state (noteState),
           filters (noteState.filterL, noteState.filterR),
           coeffCounter (noteState.coeffCounter),
-          mode ((int) params.fmode),
+          mode (params.fmode),
           cutoff (params.cutoff),
           damping (Svf::dampingFor (params.reso)),
           envAmount (params.envamt),
@@ -102,7 +102,7 @@ private:
     NoteState& state;
     SvfPair filters;
     int coeffCounter;
-    const int mode;
+    const FilterMode mode;
     const float cutoff, damping, envAmount, lfoToCut;
     Svf coefficients[maxCoefficients];
     int coefficientsAt[maxCoefficients];

@@ -47,7 +47,7 @@ void Svf::setCoefficients (Svf* filters, const float* cutoffHz, int count, float
     }
 }
 
-float Svf::magnitudeAt (double hz, int mode) const noexcept
+float Svf::magnitudeAt (double hz, FilterMode mode) const noexcept
 {
     // On the unit circle the bilinear map sends the frequency to s = j tan (pi f / fs) / g.
     const auto w = std::tan (std::min (hz / sampleRate, 0.4999) * 3.141592653589793) / (double) g;
@@ -57,9 +57,10 @@ float Svf::magnitudeAt (double hz, int mode) const noexcept
 
     switch (mode)
     {
-        case 1: return (float) (w / denominator);
-        case 2: return (float) (w * w / denominator);
-        default: return (float) (1.0 / denominator);
+        case FilterMode::bandPass: return (float) (w / denominator);
+        case FilterMode::highPass: return (float) (w * w / denominator);
+        case FilterMode::lowPass: break;
     }
+    return (float) (1.0 / denominator);
 }
 } // namespace lum::syn

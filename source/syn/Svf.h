@@ -2,6 +2,9 @@
 
 namespace lum::syn
 {
+// The filter's responses, in the order of the filter mode parameter's choices.
+enum class FilterMode { lowPass, bandPass, highPass };
+
 // Two-pole state-variable filter integrated with the trapezoidal rule (zero-delay feedback), so it
 // stays stable and in tune when its cutoff moves. Low-pass, band-pass and high-pass share one state.
 struct Svf
@@ -27,7 +30,7 @@ struct Svf
 
     // Steady-state gain of the current coefficients at a frequency, for the same modes as processMode:
     // the trapezoidal filter is the bilinear image of 1 / (s^2 + k s + 1) with s scaled by 1 / g.
-    float magnitudeAt (double hz, int mode) const noexcept;
+    float magnitudeAt (double hz, FilterMode mode) const noexcept;
 
     // The coefficients of a filter at the same sample rate: a stereo pair pays for one tangent.
     void copyCoefficients (const Svf& other) noexcept
@@ -49,17 +52,17 @@ struct Svf
         return { bp, lp };
     }
 
-    // Mode 0 low-pass, 1 band-pass, 2 high-pass; any other value falls back to low-pass.
-    float processMode (float x, int mode) noexcept
+    float processMode (float x, FilterMode mode) noexcept
     {
         const auto out = process (x);
 
         switch (mode)
         {
-            case 1: return out.bp;
-            case 2: return (x - out.bp * k) - out.lp;
-            default: return out.lp;
+            case FilterMode::bandPass: return out.bp;
+            case FilterMode::highPass: return (x - out.bp * k) - out.lp;
+            case FilterMode::lowPass: break;
         }
+        return out.lp;
     }
 
     void reset() noexcept { ic1eq = ic2eq = 0.0f; }

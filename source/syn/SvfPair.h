@@ -29,7 +29,7 @@ public:
         a3 = _mm_set1_ps (2.0f * filter.a3);
     }
 
-    __m128 processMode (__m128 x, int mode) noexcept
+    __m128 processMode (__m128 x, FilterMode mode) noexcept
     {
         const auto t = _mm_sub_ps (x, ic2);
         const auto bp2 = _mm_add_ps (_mm_mul_ps (a1, ic1), _mm_mul_ps (a2, t));
@@ -41,10 +41,11 @@ public:
         const auto bp = _mm_mul_ps (bp2, half);
         switch (mode)
         {
-            case 1: return bp;
-            case 2: return _mm_sub_ps (_mm_sub_ps (x, _mm_mul_ps (bp, k)), _mm_mul_ps (lp2, half));
-            default: return _mm_mul_ps (lp2, half);
+            case FilterMode::bandPass: return bp;
+            case FilterMode::highPass: return _mm_sub_ps (_mm_sub_ps (x, _mm_mul_ps (bp, k)), _mm_mul_ps (lp2, half));
+            case FilterMode::lowPass: break;
         }
+        return _mm_mul_ps (lp2, half);
     }
 
     // Writes the state back; a mono output leaves the right filter as it was, as if it had not run.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Svf.h"
+
 namespace lum::syn
 {
 // What one voice reads of the patch: plain values in their plain units, taken once per block, so the
@@ -19,13 +21,12 @@ struct VoiceParams
     float detune = 0.0f, spread = 0.0f;     // 0..1
     float cutoff = 20000.0f;                // hertz
     float reso = 0.0f;                      // 0..1
-    float fmode = 0.0f;                     // 0 low-pass, 1 band-pass, 2 high-pass
+    FilterMode fmode = FilterMode::lowPass;
     float envamt = 0.0f;                    // -1..1 of five octaves
     Envelope filterEnv, ampEnv;
     float lforate = 1.0f;                   // hertz
     float lfo2cut = 0.0f, lfo2morph = 0.0f; // -1..1
     float glide = 0.0f;                     // 0..1, a time constant of up to 400 ms
-    float voicemode = 0.0f;                 // 0 poly, 1 mono, 2 legato: read by whoever assigns the notes
     float bendrange = 2.0f;                 // semitones at either end of the pitch wheel
     float velcut = 0.0f;                    // 0..1 of four octaves of cutoff at full velocity
     float mwvib = 0.0f;                     // 0..1 of a half-semitone vibrato at full mod wheel

@@ -28,7 +28,7 @@ void BandPanel::setNote (const juce::String& text, juce::Colour colour)
 
 void BandPanel::paint (juce::Graphics& g)
 {
-    const auto& theme = mutableTheme();
+    const auto& theme = currentTheme();
     const auto bounds = getLocalBounds().toFloat();
 
     g.setColour (theme.panel);

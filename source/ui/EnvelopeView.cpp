@@ -22,7 +22,7 @@ void EnvelopeView::setInput (const Input& newInput)
     if (newInput == input)
         return;
     input = newInput;
-    setNote ("ENV AMT " + juce::String (juce::roundToInt (input.amount * 100.0f)) + " %", mutableTheme().accent2);
+    setNote ("ENV AMT " + juce::String (juce::roundToInt (input.amount * 100.0f)) + " %", currentTheme().accent2);
     repaint();
 }
 
@@ -67,7 +67,7 @@ juce::Path EnvelopeView::shape (juce::Rectangle<float> area, const Stages& stage
 
 void EnvelopeView::paintPicture (juce::Graphics& g, juce::Rectangle<float> area)
 {
-    const auto& theme = mutableTheme();
+    const auto& theme = currentTheme();
 
     const auto noteOffX = area.getX() + area.getWidth() * (float) (noteOffSeconds() / axisSeconds());
     g.setColour (theme.track);

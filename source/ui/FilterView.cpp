@@ -24,7 +24,7 @@ void FilterView::setInput (const Input& newInput)
         return;
     input = newInput;
     const char* modes[] = { "LP", "BP", "HP" };
-    setNote (modes[juce::jlimit (0, 2, input.mode)], mutableTheme().accent2);
+    setNote (modes[(int) input.mode], currentTheme().accent2);
     repaint();
 }
 
@@ -43,7 +43,7 @@ float FilterView::yForDecibels (float db) const
 
 void FilterView::paintPicture (juce::Graphics& g, juce::Rectangle<float> area)
 {
-    const auto& theme = mutableTheme();
+    const auto& theme = currentTheme();
 
     g.setColour (theme.track);
     for (const auto hz : { 100.0, 1000.0, 10000.0 })

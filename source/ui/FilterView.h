@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BandPanel.h"
+#include "syn/Svf.h"
 
 namespace lum::ui
 {
@@ -11,7 +12,7 @@ class FilterView : public BandPanel
 public:
     struct Input
     {
-        int mode = 0;              // 0 low-pass, 1 band-pass, 2 high-pass
+        lum::syn::FilterMode mode = lum::syn::FilterMode::lowPass;
         float cutoff = 1000.0f;    // Hz
         float resonance = 0.0f;    // 0 to 1
         double sampleRate = 48000.0;

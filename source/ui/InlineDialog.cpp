@@ -108,7 +108,7 @@ void InlineDialog::resized()
 
 void InlineDialog::paint (juce::Graphics& g)
 {
-    const auto& theme = mutableTheme();
+    const auto& theme = currentTheme();
     g.fillAll (theme.background.withAlpha (0.6f));
 
     const auto panel = panelIn (getLocalBounds());

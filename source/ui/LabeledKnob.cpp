@@ -13,8 +13,8 @@ constexpr int valueBoxHeight = 16; // pixels
 // The caption keeps its own font and colour whatever label colour the look and feel would give it.
 void styleCaption (juce::Label& label)
 {
-    label.setFont (monoFont (mutableTheme().labelSize));
-    label.setColour (juce::Label::textColourId, mutableTheme().textDim);
+    label.setFont (monoFont (currentTheme().labelSize));
+    label.setColour (juce::Label::textColourId, currentTheme().textDim);
 }
 } // namespace
 

@@ -6,7 +6,7 @@ namespace lum::ui
 {
 LumLookAndFeel::LumLookAndFeel()
 {
-    const auto& theme = mutableTheme();
+    const auto& theme = currentTheme();
 
     setColour (juce::ResizableWindow::backgroundColourId, theme.background);
     setColour (juce::Slider::textBoxTextColourId, theme.text);
@@ -31,7 +31,7 @@ LumLookAndFeel::LumLookAndFeel()
 void LumLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
                                        float rotaryStartAngle, float rotaryEndAngle, juce::Slider&)
 {
-    const auto& theme = mutableTheme();
+    const auto& theme = currentTheme();
 
     // A 6-pixel margin keeps the glow, which is twice as thick as the arc, inside the component.
     const auto w = (float) juce::jmax (0, width - 12);

@@ -70,7 +70,7 @@ juce::Rectangle<float> MeterComponent::barArea() const
 
 void MeterComponent::paint (juce::Graphics& g)
 {
-    const auto& theme = mutableTheme();
+    const auto& theme = currentTheme();
     const auto width = getWidth();
     const auto height = getHeight();
 

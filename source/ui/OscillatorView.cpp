@@ -56,7 +56,7 @@ juce::Path OscillatorView::cycle (juce::Rectangle<float> area, double cycles, do
 
 void OscillatorView::paintPicture (juce::Graphics& g, juce::Rectangle<float> area)
 {
-    const auto& theme = mutableTheme();
+    const auto& theme = currentTheme();
 
     g.setColour (theme.track);
     g.drawHorizontalLine ((int) area.getCentreY(), area.getX(), area.getRight());

@@ -47,7 +47,7 @@ void ScopeView::append (const float* samples, int count)
 
 void ScopeView::paintPicture (juce::Graphics& g, juce::Rectangle<float> area)
 {
-    const auto& theme = mutableTheme();
+    const auto& theme = currentTheme();
     const auto centre = area.getCentreY();
 
     g.setColour (theme.track);

@@ -30,8 +30,12 @@ struct Theme
 // Near-black with an amber accent.
 Theme obsidianTheme();
 
-// The process-wide record, filled from obsidianTheme() on first use and never written afterwards.
+// The process-wide record, filled from obsidianTheme() on first use. Nothing writes it today; a choice
+// of palette would, here and nowhere else.
 Theme& mutableTheme();
+
+// The same record as drawing reads it.
+inline const Theme& currentTheme() { return mutableTheme(); }
 
 // Bold monospaced face of the given pixel height.
 juce::Font monoFont (float height);

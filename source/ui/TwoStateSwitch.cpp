@@ -35,7 +35,7 @@ void TwoStateSwitch::mouseUp (const juce::MouseEvent& event)
 
 void TwoStateSwitch::paint (juce::Graphics& g)
 {
-    const auto& theme = mutableTheme();
+    const auto& theme = currentTheme();
     const auto area = getLocalBounds().toFloat().reduced (lineWidth * 0.5f);
 
     g.setColour (theme.surface);

@@ -1,6 +1,6 @@
 #include "HostedInstrument.h"
 
-#include "state/InstanceSettings.h"
+#include "Params.h"
 #include "RenderError.h"
 
 namespace
@@ -33,12 +33,12 @@ HostedInstrument::HostedInstrument (const juce::File& bundle, double sampleRate,
     if (instance == nullptr)
         failPlugin (bundle, "could not be instantiated" + (error.isNotEmpty() ? " (" + error + ")" : juce::String()));
 
-    const auto& expected = layout.getParameters();
+    const auto& expected = Params::table();
     const auto& hosted = instance->getParameters();
-    if (hosted.size() < expected.size() || ! instance->acceptsMidi())
+    if ((size_t) hosted.size() < expected.size() || ! instance->acceptsMidi())
         failPlugin (bundle, "is not a NIMBO instrument");
-    for (int i = 0; i < expected.size(); ++i)
-        if (hosted[i]->getName (100) != expected[i]->getName (100))
+    for (int i = 0; i < Params::count; ++i)
+        if (hosted[i]->getName (100) != juce::String (juce::CharPointer_UTF8 (expected[(size_t) i].name)))
             failPlugin (bundle, "is not a NIMBO instrument (parameter " + juce::String (i) + " is \""
                                     + hosted[i]->getName (100) + "\")");
 
@@ -81,46 +81,49 @@ void HostedInstrument::selectPreset (int index)
     instance->setCurrentProgram (index);
 }
 
-std::pair<juce::RangedAudioParameter*, int> HostedInstrument::find (const juce::String& id) const
+const Params::Spec* HostedInstrument::find (const juce::String& id)
 {
-    const auto& expected = layout.getParameters();
-    for (int i = 0; i < expected.size(); ++i)
-        if (auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (expected[i]); parameter != nullptr && parameter->getParameterID() == id)
-            return { parameter, i };
-    return { nullptr, -1 };
+    for (const auto& spec : Params::table())
+        if (id == spec.id)
+            return &spec;
+    return nullptr;
+}
+
+void HostedInstrument::setPlain (const Params::Spec& spec, float value)
+{
+    const auto index = (int) (&spec - Params::table().data());
+    instance->getParameters()[index]->setValue (Params::rangeOf (spec).convertTo0to1 (value));
 }
 
 void HostedInstrument::setParameter (const juce::String& id, double plainValue)
 {
-    const auto [parameter, index] = find (id);
-    if (parameter == nullptr)
+    const auto* spec = find (id);
+    if (spec == nullptr)
     {
         juce::StringArray ids;
-        for (auto* p : layout.getParameters())
-            if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
-                ids.add (ranged->getParameterID());
+        for (const auto& each : Params::table())
+            ids.add (each.id);
         failArgument ("unknown parameter \"" + id + "\"; the IDs are: " + ids.joinIntoString (", "));
     }
 
     // Compared as the parameter stores it: the double 0.001 lies just below the float 0.001f.
     const auto value = (float) plainValue;
-    const auto& range = parameter->getNormalisableRange();
-    if (value < range.start || value > range.end)
-        failArgument (id + " = " + juce::String (plainValue) + " is out of range (" + juce::String (range.start)
-                      + " to " + juce::String (range.end) + ")");
+    if (value < spec->minimum || value > spec->maximum)
+        failArgument (id + " = " + juce::String (plainValue) + " is out of range (" + juce::String (spec->minimum)
+                      + " to " + juce::String (spec->maximum) + ")");
 
-    instance->getParameters()[index]->setValue (parameter->convertTo0to1 (value));
+    setPlain (*spec, value);
 }
 
 void HostedInstrument::applyPreset (const Presets::Preset& preset)
 {
     for (const auto& [id, value] : preset.values)
-        if (const auto [parameter, index] = find (id); parameter != nullptr)
-            instance->getParameters()[index]->setValue (parameter->convertTo0to1 (value));
+        if (const auto* spec = find (id); spec != nullptr)
+            setPlain (*spec, value);
 }
 
 // The framework's VST3 host keeps the instrument's own block, in base64, in an "IComponent" element.
-void HostedInstrument::setQuality (NimboProcessor::Quality quality)
+void HostedInstrument::setQuality (InstanceSettings::Quality quality)
 {
     juce::MemoryBlock saved;
     instance->getStateInformation (saved);

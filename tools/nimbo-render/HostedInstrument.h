@@ -1,7 +1,8 @@
 #pragma once
 
-#include "NimboProcessor.h"
+#include "ParamTable.h"
 #include "Presets.h"
+#include "state/InstanceSettings.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -28,18 +29,17 @@ public:
     void applyPreset (const Presets::Preset& preset);
 
     // Not a parameter: it travels in the instrument's saved block, so it is set by a restore.
-    void setQuality (NimboProcessor::Quality quality);
+    void setQuality (InstanceSettings::Quality quality);
 
     juce::AudioPluginInstance& plugin() { return *instance; }
     int numChannels() const { return channels; }
 
 private:
-    // The layout's parameter of that ID and its index, or nullptr.
-    std::pair<juce::RangedAudioParameter*, int> find (const juce::String& id) const;
+    // The hosted instance knows its parameters only by number; the table they come from gives each its
+    // ID and range. Parameter i of the hosted instance is entry i of the table; nullptr for an unknown ID.
+    static const Params::Spec* find (const juce::String& id);
+    void setPlain (const Params::Spec& spec, float value);
 
-    // The hosted instance knows its parameters only by number; the layout they come from gives each
-    // its ID and range. Parameter i of the hosted instance is parameter i of the layout.
-    NimboProcessor layout;
     std::unique_ptr<juce::AudioPluginInstance> instance;
     int channels = 2;
 };

@@ -61,7 +61,7 @@ void configure (HostedInstrument& instrument, const RenderOptions& options, int 
     for (const auto& [id, value] : options.overrides)
         instrument.setParameter (id, value);
     if (options.highQuality)
-        instrument.setQuality (NimboProcessor::Quality::high);
+        instrument.setQuality (InstanceSettings::Quality::high);
 }
 
 // Returns false when the instrument produced non-finite samples (the files are still written, to look at).

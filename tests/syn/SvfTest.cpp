@@ -5,16 +5,12 @@
 #include <cmath>
 #include <complex>
 
+using lum::syn::FilterMode;
 using lum::syn::Svf;
 
 namespace
 {
-enum Mode
-{
-    lowPass = 0,
-    bandPass = 1,
-    highPass = 2
-};
+constexpr auto lowPass = FilterMode::lowPass, bandPass = FilterMode::bandPass, highPass = FilterMode::highPass;
 
 constexpr float qOfFullResonance = 24.5f;
 constexpr float fullResonanceDamping = 1.0f / qOfFullResonance; // about 0.0408
@@ -29,7 +25,7 @@ Svf makeFilter (double sampleRate, float cutoffHz, float damping)
 
 // Steady-state gain for a sine at hz: the filter runs long enough for its ringing to die away,
 // then output and input RMS are compared over a window that holds whole cycles of hz.
-double sineGain (Svf filter, int mode, double hz, int windowSamples, double settleSeconds = 2.0)
+double sineGain (Svf filter, FilterMode mode, double hz, int windowSamples, double settleSeconds = 2.0)
 {
     const auto rate = filter.sampleRate;
     const auto settle = (long) (settleSeconds * rate / windowSamples + 1) * windowSamples;
@@ -52,7 +48,7 @@ double sineGain (Svf filter, int mode, double hz, int windowSamples, double sett
 
 // The analogue prototype, H(s) = 1, s or s * s over s * s + k * s + 1, at the frequency the
 // trapezoidal integration maps hz to.
-double prototypeGain (int mode, double hz, double cutoffHz, double damping, double rate)
+double prototypeGain (FilterMode mode, double hz, double cutoffHz, double damping, double rate)
 {
     const std::complex<double> s (0.0, std::tan (M_PI * hz / rate) / std::tan (M_PI * cutoffHz / rate));
     const auto numerator = mode == lowPass ? std::complex<double> (1.0) : mode == bandPass ? s : s * s;
@@ -62,7 +58,7 @@ double prototypeGain (int mode, double hz, double cutoffHz, double damping, doub
 
 TEST (Svf, DcPassesTheLowPassOnlyAtUnity)
 {
-    for (const int mode : { lowPass, bandPass, highPass })
+    for (const auto mode : { lowPass, bandPass, highPass })
     {
         auto filter = makeFilter (44100.0, 1000.0f, 1.0f);
         float y = 0.0f;
@@ -70,7 +66,7 @@ TEST (Svf, DcPassesTheLowPassOnlyAtUnity)
         for (int n = 0; n < 44100; ++n)
             y = filter.processMode (0.7f, mode);
 
-        EXPECT_NEAR (y, mode == lowPass ? 0.7f : 0.0f, 1.0e-5f) << "mode " << mode;
+        EXPECT_NEAR (y, mode == lowPass ? 0.7f : 0.0f, 1.0e-5f) << "mode " << (int) mode;
     }
 }
 
@@ -82,17 +78,17 @@ TEST (Svf, ResponseFollowsTheAnaloguePrototype)
     constexpr int window = 4410; // whole cycles of every test frequency below
 
     for (const float damping : { 2.0f, fullResonanceDamping })
-        for (const int mode : { lowPass, bandPass, highPass })
+        for (const auto mode : { lowPass, bandPass, highPass })
             for (const double hz : { 100.0, 500.0, 1000.0, 2000.0, 10000.0 })
             {
                 const auto filter = makeFilter (rate, (float) cutoff, damping);
                 const auto expected = prototypeGain (mode, hz, cutoff, damping, rate);
                 const auto measured = sineGain (filter, mode, hz, window);
                 EXPECT_NEAR (measured, expected, 0.005 * expected)
-                    << "k " << damping << ", mode " << mode << ", " << hz << " Hz";
+                    << "k " << damping << ", mode " << (int) mode << ", " << hz << " Hz";
                 // The response the editor draws is the one the samples get.
                 EXPECT_NEAR (filter.magnitudeAt (hz, mode), measured, 0.005 * expected)
-                    << "drawn, k " << damping << ", mode " << mode << ", " << hz << " Hz";
+                    << "drawn, k " << damping << ", mode " << (int) mode << ", " << hz << " Hz";
             }
 }
 
@@ -159,7 +155,7 @@ TEST (Svf, UnknownModesGiveTheLowPass)
         for (int n = 0; n < 256; ++n)
         {
             const auto x = std::sin (0.21f * (float) n);
-            ASSERT_EQ (filter.processMode (x, mode), reference.processMode (x, lowPass)) << "mode " << mode;
+            ASSERT_EQ (filter.processMode (x, static_cast<FilterMode> (mode)), reference.processMode (x, lowPass)) << "mode " << mode;
         }
     }
 }
