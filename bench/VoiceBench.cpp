@@ -1,7 +1,7 @@
 #include "NimboSound.h"
-#include "NimboSynthesiser.h"
 #include "NimboVoice.h"
-#include "VoicePatch.h"
+#include "params/VoicePatch.h"
+#include "playing/NimboSynthesiser.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #include "NimboEditor.h"
 
-#include "LabeledCombo.h"
-#include "ParamTable.h"
+#include "params/ParamTable.h"
+#include "ui/LabeledCombo.h"
 #include "ui/LabeledKnob.h"
 #include "ui/Theme.h"
 
@@ -34,7 +34,7 @@ NimboEditor::NimboEditor (NimboProcessor& p)
         std::unique_ptr<juce::Component> control;
 
         if (spec.kind == Params::Kind::choice)
-            control = std::make_unique<LabeledCombo> (processorRef.apvts, spec.id, spec.caption);
+            control = std::make_unique<lum::ui::LabeledCombo> (processorRef.apvts, spec.id, spec.caption);
         else
             control = std::make_unique<lum::ui::LabeledKnob> (processorRef.apvts, spec.id, spec.caption);
 

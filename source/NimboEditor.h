@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DisplayBand.h"
-#include "EditHistory.h"
 #include "NimboProcessor.h"
-#include "PresetBox.h"
+#include "editor/DisplayBand.h"
+#include "editor/EditHistory.h"
+#include "editor/PresetBox.h"
 #include "ui/InlineDialog.h"
 #include "ui/LumLookAndFeel.h"
 #include "ui/MeterComponent.h"

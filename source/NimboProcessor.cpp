@@ -5,7 +5,7 @@
 #include "NimboVoice.h"
 #include "Params.h"
 #include "Presets.h"
-#include "VoicePatch.h"
+#include "params/VoicePatch.h"
 #include "state/ExactRestore.h"
 #include "state/InstanceSettings.h"
 #include "state/StateFormat.h"

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "BypassFade.h"
-#include "MeterLevels.h"
-#include "NimboSynthesiser.h"
-#include "ParamValues.h"
 #include "Presets.h"
-#include "ScopeFeed.h"
+#include "params/ParamValues.h"
+#include "playing/NimboSynthesiser.h"
 #include "presets/LoadedPreset.h"
+#include "processor/BypassFade.h"
+#include "processor/MeterLevels.h"
+#include "processor/ScopeFeed.h"
 #include "syn/Arpeggiator.h"
 #include "syn/OutputStage.h"
 

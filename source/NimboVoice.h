@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ChannelControllers.h"
+#include "playing/ChannelControllers.h"
 #include "syn/VoiceEngine.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>

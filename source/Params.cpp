@@ -1,7 +1,7 @@
 #include "Params.h"
 
-#include "TypedParameter.h"
-#include "TypedValues.h"
+#include "params/TypedParameter.h"
+#include "params/TypedValues.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "Presets.h"
 
-#include "ParamTable.h"
+#include "params/ParamTable.h"
 
 namespace Presets
 {

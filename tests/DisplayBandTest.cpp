@@ -1,4 +1,4 @@
-#include "DisplayBand.h"
+#include "editor/DisplayBand.h"
 #include "NimboProcessor.h"
 #include "Pixels.h"
 #include "syn/Svf.h"

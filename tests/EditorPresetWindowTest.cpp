@@ -1,6 +1,6 @@
 #include "PresetHarness.h"
-#include "PresetBox.h"
 #include "WindowHarness.h"
+#include "editor/PresetBox.h"
 #include "ui/LabeledKnob.h"
 
 // The preset box, the mark and undo as a musician meets them: a real window on the X display, real

@@ -1,6 +1,6 @@
 #include "EditorHarness.h"
-#include "LabeledCombo.h"
 #include "Pixels.h"
+#include "ui/LabeledCombo.h"
 #include "ui/LabeledKnob.h"
 #include "ui/LumLookAndFeel.h"
 #include "ui/Theme.h"
@@ -75,7 +75,7 @@ juce::Slider& sliderOf (lum::ui::LabeledKnob& knob)
     return *findChild<juce::Slider> (knob);
 }
 
-juce::ComboBox& boxOf (LabeledCombo& combo)
+juce::ComboBox& boxOf (lum::ui::LabeledCombo& combo)
 {
     return *findChild<juce::ComboBox> (combo);
 }
@@ -133,7 +133,7 @@ TEST_F (LabeledControls, CaptionAndControlSplitTheCell)
     {
         SCOPED_TRACE (c.height);
         lum::ui::LabeledKnob knob (processor.apvts, "cutoff", "CUTOFF");
-        LabeledCombo combo (processor.apvts, "fmode", "FILTER");
+        lum::ui::LabeledCombo combo (processor.apvts, "fmode", "FILTER");
         knob.setSize (86, c.height);
         combo.setSize (86, c.height);
 
@@ -232,7 +232,7 @@ TEST_F (LabeledControls, TypingIntoTheValueBoxSetsTheParameterThroughItsOwnText)
 TEST_F (LabeledControls, HostChangesMoveTheControls)
 {
     lum::ui::LabeledKnob knob (processor.apvts, "arpon", "ARP");
-    LabeledCombo combo (processor.apvts, "arprate", "A.RATE");
+    lum::ui::LabeledCombo combo (processor.apvts, "arprate", "A.RATE");
     pumpMessages();
 
     // A host automates from its own thread; the controls follow on the message thread.
@@ -266,7 +266,7 @@ TEST_F (LabeledControls, ChoiceBoxesListTheirParametersChoicesAndChoosingOneSets
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.paramId);
-        LabeledCombo combo (processor.apvts, c.paramId, "X");
+        lum::ui::LabeledCombo combo (processor.apvts, c.paramId, "X");
         auto& box = boxOf (combo);
 
         EXPECT_EQ (itemsOf (box), c.items);
@@ -282,8 +282,8 @@ TEST_F (LabeledControls, ControlsOnMissingOrMismatchedParametersAreShownAndChang
 {
     GestureLog log (processor);
     lum::ui::LabeledKnob knob (processor.apvts, "nosuch", "NOSUCH");
-    LabeledCombo missing (processor.apvts, "nosuch", "NOSUCH");
-    LabeledCombo notAChoice (processor.apvts, "cutoff", "CUTOFF");
+    lum::ui::LabeledCombo missing (processor.apvts, "nosuch", "NOSUCH");
+    lum::ui::LabeledCombo notAChoice (processor.apvts, "cutoff", "CUTOFF");
     knob.setSize (86, 90);
 
     drag (sliderOf (knob), { 43.0f, 30.0f }, { 0.0f, -50.0f });
@@ -301,7 +301,7 @@ TEST_F (LabeledControls, ControlsOnMissingOrMismatchedParametersAreShownAndChang
 TEST_F (LabeledControls, CaptionsAreDrawnInTheDimTextColourNotTheLabelColour)
 {
     lum::ui::LabeledKnob knob (processor.apvts, "fm", "FM");
-    LabeledCombo combo (processor.apvts, "fmode", "FILTER");
+    lum::ui::LabeledCombo combo (processor.apvts, "fmode", "FILTER");
     knob.setSize (86, 90);
     combo.setSize (86, 90);
 

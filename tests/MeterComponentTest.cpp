@@ -1,4 +1,4 @@
-#include "MeterLevels.h"
+#include "processor/MeterLevels.h"
 #include "Pixels.h"
 #include "ui/MeterComponent.h"
 #include "ui/Theme.h"

@@ -1,10 +1,10 @@
 #include "EditorHarness.h"
 #include "ExpectedParameters.h"
-#include "LabeledCombo.h"
-#include "PresetHarness.h"
 #include "Pixels.h"
+#include "PresetHarness.h"
 #include "Presets.h"
 #include "ui/InlineDialog.h"
+#include "ui/LabeledCombo.h"
 #include "ui/LabeledKnob.h"
 #include "ui/LumLookAndFeel.h"
 #include "ui/MeterComponent.h"
@@ -79,7 +79,7 @@ TEST_F (Editor, HoldsOneCaptionedControlPerParameterThenPresetBoxMeterKeyboardBa
     for (int i = 0; i < numControls; ++i)
     {
         SCOPED_TRACE (grid[i].id);
-        const bool isCombo = dynamic_cast<LabeledCombo*> (&child (i)) != nullptr;
+        const bool isCombo = dynamic_cast<lum::ui::LabeledCombo*> (&child (i)) != nullptr;
         const bool isKnob = dynamic_cast<lum::ui::LabeledKnob*> (&child (i)) != nullptr;
         EXPECT_EQ (isCombo, isChoice (i));
         EXPECT_EQ (isKnob, ! isChoice (i));

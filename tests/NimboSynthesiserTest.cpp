@@ -1,9 +1,9 @@
 #include "AllocationCounter.h"
 #include "NimboProcessor.h"
 #include "NimboSound.h"
-#include "NimboSynthesiser.h"
 #include "NimboVoice.h"
-#include "VoicePatch.h"
+#include "params/VoicePatch.h"
+#include "playing/NimboSynthesiser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "EditorHarness.h"
-#include "PresetBox.h"
 #include "PresetHarness.h"
+#include "editor/PresetBox.h"
 
 #include <gtest/gtest.h>
 #include <linux/capability.h>

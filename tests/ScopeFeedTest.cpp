@@ -1,5 +1,5 @@
 #include "EditorHarness.h"
-#include "ScopeFeed.h"
+#include "processor/ScopeFeed.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include "AudioMeasure.h"
 #include "NimboSound.h"
-#include "NimboSynthesiser.h"
 #include "NimboVoice.h"
-#include "VoicePatch.h"
+#include "params/VoicePatch.h"
+#include "playing/NimboSynthesiser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Presets.h"
-#include "ParamTable.h"
+#include "params/ParamTable.h"
 
 #include <juce_core/juce_core.h>
 

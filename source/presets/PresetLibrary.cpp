@@ -1,6 +1,6 @@
 #include "PresetLibrary.h"
 
-#include "ParamTable.h"
+#include "params/ParamTable.h"
 
 juce::File PresetLibrary::defaultFolder()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MeterLevels.h"
+#include "processor/MeterLevels.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

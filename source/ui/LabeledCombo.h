@@ -2,6 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+namespace lum::ui
+{
 // A captioned choice box listing the choices of one choice parameter, bound to it.
 class LabeledCombo : public juce::Component
 {
@@ -19,3 +21,4 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LabeledCombo)
 };
+} // namespace lum::ui

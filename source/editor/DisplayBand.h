@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ParamValues.h"
-#include "ScopeFeed.h"
+#include "params/ParamValues.h"
+#include "processor/ScopeFeed.h"
 #include "ui/EnvelopeView.h"
 #include "ui/FilterView.h"
 #include "ui/OscillatorView.h"

@@ -1,7 +1,9 @@
 #include "LabeledCombo.h"
 
-#include "ui/Theme.h"
+#include "Theme.h"
 
+namespace lum::ui
+{
 namespace
 {
 constexpr int captionHeight = 16; // pixels
@@ -10,10 +12,10 @@ constexpr int captionHeight = 16; // pixels
 LabeledCombo::LabeledCombo (juce::AudioProcessorValueTreeState& state, const juce::String& paramId,
                             const juce::String& caption)
 {
-    const auto& theme = lum::ui::currentTheme();
+    const auto& theme = currentTheme();
     label.setText (caption, juce::dontSendNotification);
     label.setJustificationType (juce::Justification::centred);
-    label.setFont (lum::ui::monoFont (theme.labelSize));
+    label.setFont (monoFont (theme.labelSize));
     label.setColour (juce::Label::textColourId, theme.textDim);
     addAndMakeVisible (label);
 
@@ -38,3 +40,4 @@ void LabeledCombo::resized()
     label.setBounds (0, 0, width, ch);
     box.setBounds (2, ch + 18, juce::jmax (width - 4, 0), juce::jmax (height - ch - 26, 0));
 }
+} // namespace lum::ui
