@@ -24,7 +24,7 @@ NimboEditor::NimboEditor (NimboProcessor& p)
     : juce::AudioProcessorEditor (p),
       processorRef (p),
       presetBox (p, history, dialog),
-      meter (p.meterLevels, 1, "OUT"),
+      meter (p.meterLevels.output, "OUT"),
       keyboard (p.keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard),
       band (p, p.apvts, p.scopeFeed)
 {

@@ -77,7 +77,7 @@ void NimboProcessor::render (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&
     outputStage.process (buffer, getTotalNumOutputChannels(), values[Params::drive], values[Params::volume]);
     bypassFade.apply (buffer, bypassed);
 
-    meterLevels.readings[1].store (buffer.getMagnitude (0, numSamples), std::memory_order_relaxed);
+    meterLevels.output.store (buffer.getMagnitude (0, numSamples), std::memory_order_relaxed);
     scopeFeed.push (buffer, numSamples);
 }
 

@@ -71,10 +71,10 @@ TEST (EditorWindow, PaintsNothingWhileIdleAndNeverLeavesAStalePixel)
     setFromHost (processor, "fmode", 2.0f);
     setFromHost (processor, "arpon", 1.0f);
     processor.keyboardState.noteOn (1, 60, 1.0f);
-    processor.meterLevels.readings[1].store (0.95f);
+    processor.meterLevels.output.store (0.95f);
     pumpMessages (200);
     // The meter falls out of sight and stops painting: its last paint must have left no bar behind.
-    processor.meterLevels.readings[1].store (0.0f);
+    processor.meterLevels.output.store (0.0f);
     pumpMessages (2500);
     const auto* meter = findChild<lum::ui::MeterComponent> (editor);
     ASSERT_NE (meter, nullptr);

@@ -1,4 +1,3 @@
-#include "processor/MeterLevels.h"
 #include "Pixels.h"
 #include "ui/MeterComponent.h"
 #include "ui/Theme.h"
@@ -22,14 +21,14 @@ juce::Image pictureOf (lum::ui::MeterComponent& meter)
 // Feeds the meter one reading per tick, as the processor would between two polls.
 struct Meter
 {
-    MeterLevels levels;
-    lum::ui::MeterComponent meter { levels, 1, "OUT" };
+    std::atomic<float> peak { 0.0f };
+    lum::ui::MeterComponent meter { peak, "OUT" };
 
     Meter (int width = 20, int height = 115) { meter.setBounds (0, 0, width, height); }
 
     void tick (float reading)
     {
-        levels.readings[1].store (reading);
+        peak.store (reading);
         meter.timerCallback();
     }
 
@@ -239,40 +238,6 @@ TEST (MeterComponent, NoBarWhereTheComponentLeavesNoRoomForIt)
     }
 }
 
-TEST (MeterComponent, IndexOutsideTheRecordShowsSilence)
-{
-    // Loud neighbours on both sides: a meter that read past the record would show them.
-    struct Neighbours
-    {
-        std::atomic<float> before { 1.0f };
-        MeterLevels levels;
-        std::atomic<float> after { 1.0f };
-    } memory;
-
-    for (auto index : { -1, 3, 1000 })
-    {
-        lum::ui::MeterComponent meter (memory.levels, index, "OUT");
-        meter.timerCallback();
-        EXPECT_EQ (meter.displayedValue(), 0.0f) << "index " << index;
-    }
-}
-
-TEST (MeterComponent, ShowsTheReadingAtItsOwnIndex)
-{
-    MeterLevels levels;
-    levels.readings[0].store (1.0f);
-    levels.readings[1].store (0.1f);
-    levels.readings[2].store (0.0f);
-
-    const float expected[] = { 1.0f, 2.0f / 3.0f, 0.0f };
-    for (int index = 0; index < 3; ++index)
-    {
-        lum::ui::MeterComponent meter (levels, index, "OUT");
-        meter.timerCallback();
-        EXPECT_NEAR (meter.displayedValue(), expected[index], 1.0e-4f) << "index " << index;
-    }
-}
-
 // The screen keeps what the last paint drew: every tick that paints nothing must leave a picture a fresh
 // paint would draw the same, and a silent meter must stop painting once its bar has fallen out of sight.
 TEST (MeterWindow, PaintsOnlyWhileItsBarMoves)
@@ -280,8 +245,8 @@ TEST (MeterWindow, PaintsOnlyWhileItsBarMoves)
     if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
         GTEST_SKIP() << "needs an X display; scripts/test.sh runs the tests under Xvfb with a window manager";
 
-    MeterLevels levels;
-    CountingMeter meter (levels, 1, "OUT");
+    std::atomic<float> peak { 0.0f };
+    CountingMeter meter (peak, "OUT");
     meter.stopTimer(); // ticked by hand, one per poll
     meter.setBounds (40, 40, 52, 44); // the editor's meter size: a 48 x 25 bar over the caption
     meter.addToDesktop (0);
@@ -294,7 +259,7 @@ TEST (MeterWindow, PaintsOnlyWhileItsBarMoves)
     const auto poll = [&] (float reading)
     {
         const auto before = meter.paints;
-        levels.readings[1].store (reading);
+        peak.store (reading);
         meter.timerCallback();
         for (int wait = 0; wait < 30 && meter.paints == before; ++wait)
         {

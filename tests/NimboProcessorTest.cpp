@@ -32,18 +32,16 @@ TEST (NimboProcessor, LevelReadingIsThePeakOfTheWholeBlock)
         processor.processBlock (buffer, midi);
         midi.clear();
     }
-    EXPECT_GT (processor.meterLevels.readings[1].load(), 0.05f);
-    EXPECT_EQ (processor.meterLevels.readings[1].load(), buffer.getMagnitude (0, 512));
+    EXPECT_GT (processor.meterLevels.output.load(), 0.05f);
+    EXPECT_EQ (processor.meterLevels.output.load(), buffer.getMagnitude (0, 512));
 
-    // A block of no samples, or no channels, reads 0; entries 0 and 2 are never written.
+    // A block of no samples, or no channels, reads 0.
     juce::AudioBuffer<float> empty (2, 0);
     processor.processBlock (empty, midi);
-    EXPECT_EQ (processor.meterLevels.readings[1].load(), 0.0f);
+    EXPECT_EQ (processor.meterLevels.output.load(), 0.0f);
     juce::AudioBuffer<float> noChannels (0, 64);
     processor.processBlock (noChannels, midi);
-    EXPECT_EQ (processor.meterLevels.readings[1].load(), 0.0f);
-    EXPECT_EQ (processor.meterLevels.readings[0].load(), 0.0f);
-    EXPECT_EQ (processor.meterLevels.readings[2].load(), 0.0f);
+    EXPECT_EQ (processor.meterLevels.output.load(), 0.0f);
 }
 
 TEST (NimboProcessor, ExtraChannelsAreClearedAndStaySilent)

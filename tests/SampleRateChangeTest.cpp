@@ -45,7 +45,7 @@ std::vector<float> play (NimboProcessor& processor, double rate, double seconds,
         processor.processBlock (block, midi);
         if (start == 0)
         {
-            EXPECT_EQ (processor.meterLevels.readings[1].load(), block.getMagnitude (0, blockSize)) << "the meter's first reading";
+            EXPECT_EQ (processor.meterLevels.output.load(), block.getMagnitude (0, blockSize)) << "the meter's reading";
         }
         out.insert (out.end(), block.getReadPointer (0), block.getReadPointer (0) + blockSize);
         transport.ppq += blockSize / rate * 2.0;

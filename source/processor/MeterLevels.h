@@ -2,9 +2,9 @@
 
 #include <atomic>
 
-// Level readings handed from the audio thread to the editor's meter: one whole float per entry,
-// exchanged without a lock. Block processing writes entry 1, the output peak.
+// Level readings handed from the audio thread to the editor's meter, exchanged without a lock: block
+// processing writes the peak of each finished block.
 struct MeterLevels
 {
-    std::atomic<float> readings[3] { 0.0f, 0.0f, 0.0f };
+    std::atomic<float> output { 0.0f };
 };

@@ -3,7 +3,6 @@
 #include "Theme.h"
 
 #include <cmath>
-#include <iterator>
 
 namespace lum::ui
 {
@@ -31,8 +30,8 @@ float displayTarget (float peak)
 }
 } // namespace
 
-MeterComponent::MeterComponent (const MeterLevels& levelsToShow, int indexToShow, const juce::String& captionText)
-    : levels (&levelsToShow), index (indexToShow), caption (captionText)
+MeterComponent::MeterComponent (const std::atomic<float>& peakToShow, const juce::String& captionText)
+    : peak (peakToShow), caption (captionText)
 {
     startTimer (timerMs);
 }
@@ -44,10 +43,7 @@ MeterComponent::~MeterComponent()
 
 void MeterComponent::timerCallback()
 {
-    // An index outside the record shows silence rather than reading past its end.
-    const auto inRange = juce::isPositiveAndBelow (index, (int) std::size (levels->readings));
-    const auto peak = inRange ? levels->readings[index].load (std::memory_order_relaxed) : 0.0f;
-    const auto target = displayTarget (peak);
+    const auto target = displayTarget (peak.load (std::memory_order_relaxed));
 
     const auto previous = displayed;
     if (displayed < target)

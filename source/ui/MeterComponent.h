@@ -1,17 +1,18 @@
 #pragma once
 
-#include "processor/MeterLevels.h"
-
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
 
 namespace lum::ui
 {
-// Vertical peak bar on a 60 dB scale over a caption; rises at once, falls a fifth of the way per tick.
+// Vertical peak bar on a 60 dB scale over a caption; rises at once, falls a fifth of the way per tick. It
+// polls a peak that another thread writes.
 class MeterComponent : public juce::Component,
                        public juce::Timer
 {
 public:
-    MeterComponent (const MeterLevels& levels, int index, const juce::String& caption);
+    MeterComponent (const std::atomic<float>& peak, const juce::String& caption);
     ~MeterComponent() override;
 
     void paint (juce::Graphics& g) override;
@@ -23,8 +24,7 @@ public:
 private:
     juce::Rectangle<float> barArea() const;
 
-    const MeterLevels* levels;
-    int index;
+    const std::atomic<float>& peak;
     juce::String caption;
     float displayed = 0.0f;
 
