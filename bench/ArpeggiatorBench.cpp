@@ -11,7 +11,7 @@ static void arpeggiatorBlock (benchmark::State& state)
     arp.enabled = true;
     arp.mode = lum::syn::Arpeggiator::Mode::upDown;
     arp.octaves = 4;
-    arp.rateIndex = 3;
+    arp.rate = lum::syn::Arpeggiator::Rate::thirtySecond;
 
     juce::MidiBuffer midi;
     midi.ensureSize (4096);

@@ -101,7 +101,7 @@ void NimboProcessor::configureArpeggiator()
 {
     arp.enabled = values[Params::arpon] > 0.5f;
     arp.mode = Params::choiceOf (values[Params::arpmode], lum::syn::Arpeggiator::Mode::asPlayed);
-    arp.rateIndex = juce::jlimit (0, 5, (int) values[Params::arprate]);
+    arp.rate = Params::choiceOf (values[Params::arprate], lum::syn::Arpeggiator::Rate::sixteenthTriplet);
     arp.octaves = juce::jlimit (1, 4, (int) values[Params::arpoct]);
     arp.gate = juce::jlimit (0.05f, 1.0f, values[Params::arpgate]);
 }

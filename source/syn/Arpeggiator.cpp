@@ -95,7 +95,7 @@ void Arpeggiator::process (juce::MidiBuffer& midi, double bpm, bool playing, dou
 
     constexpr double divBeats[] = { 1.0, 0.5, 0.25, 0.125, 1.0 / 3.0, 1.0 / 6.0 };
     const auto tempo = bpm > 0.0 ? bpm : 120.0;
-    const auto div = divBeats[rateIndex];
+    const auto div = divBeats[(int) rate];
     const auto samplesPerStep = (60.0 / tempo) * div * sampleRate;
     const auto beatsPerSample = (tempo / 60.0) / sampleRate;
 

@@ -18,9 +18,11 @@ public:
     // Written by the processor before every block, already clamped to their ranges.
     double sampleRate = 44100.0;
     bool enabled = false;
-    enum class Mode { up, down, upDown, random, asPlayed }; // in the order of the parameter's choices
+    // In the order of the parameters' choices.
+    enum class Mode { up, down, upDown, random, asPlayed };
     Mode mode = Mode::up;
-    int rateIndex = 2; // index into the step lengths: 1/4, 1/8, 1/16, 1/32, 1/8T, 1/16T
+    enum class Rate { quarter, eighth, sixteenth, thirtySecond, eighthTriplet, sixteenthTriplet };
+    Rate rate = Rate::sixteenth;
     int octaves = 1;
     float gate = 0.7f;
 

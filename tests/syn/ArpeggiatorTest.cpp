@@ -386,9 +386,10 @@ TEST (Arpeggiator, HeldKeysFollowTheIncomingNotes)
 
 TEST (Arpeggiator, NotesLastTheGate)
 {
+    using Rate = lum::syn::Arpeggiator::Rate;
     struct Case
     {
-        int rateIndex;
+        Rate rate;
         double bpm;
         float gate;
         double sampleRate;
@@ -396,18 +397,18 @@ TEST (Arpeggiator, NotesLastTheGate)
     };
 
     const Case cases[] = {
-        { 2, 120.0, 0.7f, 44100.0, 3858 },
-        { 2, 120.0, 1.0f, 44100.0, 5512 }, // a whole step, yet the note-off comes before the next step
-        { 0, 120.0, 0.05f, 44100.0, 1102 },
-        { 5, 90.0, 0.5f, 48000.0, 2666 },
-        { 3, 120.0, 0.1f, 100.0, 1 }, // shorter than a sample: on and off at the same position
+        { Rate::sixteenth, 120.0, 0.7f, 44100.0, 3858 },
+        { Rate::sixteenth, 120.0, 1.0f, 44100.0, 5512 }, // a whole step, yet the note-off comes before the next step
+        { Rate::quarter, 120.0, 0.05f, 44100.0, 1102 },
+        { Rate::sixteenthTriplet, 90.0, 0.5f, 48000.0, 2666 },
+        { Rate::thirtySecond, 120.0, 0.1f, 100.0, 1 }, // shorter than a sample: on and off at the same position
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.expectedLength);
         ArpRig rig;
-        rig.arp.rateIndex = c.rateIndex;
+        rig.arp.rate = c.rate;
         rig.arp.gate = c.gate;
         rig.arp.sampleRate = c.sampleRate;
         rig.arp.octaves = 2;
@@ -465,7 +466,7 @@ TEST (Arpeggiator, OneSampleHoldsEventsInTheOrderASynthesiserNeeds)
     // previous note still sounds, and a tiny gate ends the new note at once.
     ArpRig rig;
     rig.arp.sampleRate = 100.0;
-    rig.arp.rateIndex = 3;
+    rig.arp.rate = lum::syn::Arpeggiator::Rate::thirtySecond;
     rig.arp.gate = 1.0f;
     rig.send (on (60));
     rig.send (on (64));
@@ -643,7 +644,7 @@ TEST (Arpeggiator, AllocatesNothingOnceRunning)
     arp.enabled = true;
     arp.mode = lum::syn::Arpeggiator::Mode::upDown;
     arp.octaves = 4;
-    arp.rateIndex = 3;
+    arp.rate = lum::syn::Arpeggiator::Rate::thirtySecond;
     arp.gate = 0.5f;
 
     juce::MidiBuffer midi;
