@@ -2,17 +2,20 @@
 
 #include "params/ParamTable.h"
 
+#include <algorithm>
+
 namespace Presets
 {
 namespace
 {
-    // The factory sounds were made before the later parameters existed: each sets them to their defaults,
-    // so it sounds as it always did whatever they were moved to.
-    std::vector<Preset> withLaterParametersAtDefaults (std::vector<Preset> presets)
+    // A factory sound lists what sets it apart; every other parameter takes the value a fresh instance
+    // starts from, so the sound is the same whichever sound was playing before.
+    std::vector<Preset> complete (std::vector<Preset> presets)
     {
         for (auto& preset : presets)
             for (const auto& spec : Params::table())
-                if (spec.sinceFormat > 1)
+                if (std::none_of (preset.values.begin(), preset.values.end(),
+                                  [&spec] (const auto& listed) { return listed.first == spec.id; }))
                     preset.values.emplace_back (spec.id, spec.defaultValue);
         return presets;
     }
@@ -20,7 +23,7 @@ namespace
 
 const std::vector<Preset>& getFactoryPresets()
 {
-    static const auto presets = withLaterParametersAtDefaults ({
+    static const auto presets = complete ({
         { "Nimbo Lead",
           { { "morph1", 0.7f }, { "unison", 5.0f }, { "detune", 0.45f }, { "spread", 0.9f }, { "drive", 0.3f } } },
         { "FM Growl",

@@ -7,8 +7,8 @@
 
 namespace Presets
 {
-// A factory sound: the parameters it sets, as plain values, in the order they are applied.
-// Parameters it does not list keep whatever value they have.
+// A sound: the parameters it sets, as plain values, in the order they are applied. A factory sound sets
+// every parameter; a user preset sets those its file holds.
 struct Preset
 {
     juce::String name;

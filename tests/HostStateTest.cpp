@@ -64,17 +64,19 @@ TEST (HostState, ProgramListNamesInOrder)
         EXPECT_EQ (plugin->getProgramName (i), expected[i]) << i;
 }
 
-TEST (HostState, SelectingAProgramChangesExactlyWhatItLists)
+TEST (HostState, SelectingAProgramSetsWhatItListsAndEverythingElseToItsDefault)
 {
     auto plugin = PluginHost::load();
     ASSERT_NE (plugin, nullptr);
-    const auto before = savedPlainValues (*plugin);
-    ASSERT_EQ (before.size(), (size_t) Params::count);
+    PluginHost::setParameter (*plugin, "cutoff", 300.0f);
+    PluginHost::setParameter (*plugin, "arpon", 1.0f);
 
     plugin->setCurrentProgram (2);
     EXPECT_EQ (plugin->getCurrentProgram(), 2);
 
-    auto expected = before;
+    std::vector<float> expected;
+    for (const auto& spec : Params::table())
+        expected.push_back (spec.defaultValue);
     expected[(size_t) indexOf ("morph1")] = 0.3f;
     expected[(size_t) indexOf ("lfo2morph")] = 0.6f;
     expected[(size_t) indexOf ("lforate")] = 0.2f;
@@ -85,9 +87,7 @@ TEST (HostState, SelectingAProgramChangesExactlyWhatItLists)
     const auto after = savedPlainValues (*plugin);
     ASSERT_EQ (after.size(), (size_t) Params::count);
     for (size_t i = 0; i < (size_t) Params::count; ++i)
-        EXPECT_NEAR (after[i], expected[i], 1.0e-4f) << i;
-    EXPECT_FLOAT_EQ (after[(size_t) indexOf ("volume")], -9.0f);
-    EXPECT_FLOAT_EQ (after[(size_t) indexOf ("cutoff")], 9000.0f);
+        EXPECT_NEAR (after[i], expected[i], 1.0e-4f * std::max (1.0f, std::abs (expected[i]))) << Params::table()[i].id;
 }
 
 TEST (HostState, SavedStateRestoresIntoAFreshInstance)

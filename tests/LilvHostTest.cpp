@@ -1,4 +1,5 @@
 #include "AudioMeasure.h"
+#include "LilvRun.h"
 #include "NimboProcessor.h"
 #include "PluginHost.h"
 
@@ -114,42 +115,6 @@ juce::AudioBuffer<float> renderVst3 (bool arpeggiator)
     return output;
 }
 
-struct LilvResult
-{
-    juce::AudioBuffer<float> audio;
-    juce::StringArray printed;
-};
-
-// Runs the build's LV2 bundle in the lilv host with a script of host commands.
-LilvResult runLilvHost (const juce::StringArray& script)
-{
-    juce::TemporaryFile scriptFile (".txt"), audioFile (".f32");
-    scriptFile.getFile().replaceWithText (script.joinIntoString ("\n") + "\n");
-
-    juce::ChildProcess process;
-    const juce::StringArray command { NIMBO_LILV_HOST, PluginHost::lv2Bundle().getFullPathName(), PluginHost::lv2Uri,
-                                      juce::String (sampleRate), juce::String (blockSize),
-                                      scriptFile.getFile().getFullPathName(), audioFile.getFile().getFullPathName() };
-    if (! process.start (command))
-        return {};
-    const auto printed = process.readAllProcessOutput();
-    if (! process.waitForProcessToFinish (60000) || process.getExitCode() != 0)
-    {
-        ADD_FAILURE() << "lilv host: " << printed;
-        return {};
-    }
-
-    juce::MemoryBlock data;
-    audioFile.getFile().loadFileAsData (data);
-    const auto numFrames = (int) (data.getSize() / (2 * sizeof (float)));
-    const auto* interleaved = static_cast<const float*> (data.getData());
-    juce::AudioBuffer<float> audio (2, numFrames);
-    for (int i = 0; i < numFrames; ++i)
-        for (int channel = 0; channel < 2; ++channel)
-            audio.setSample (channel, i, interleaved[2 * i + channel]);
-    return { audio, juce::StringArray::fromLines (printed.trim()) };
-}
-
 enum class PositionMessages { atJumps, everyBlockWithBeat };
 
 // Ardour's time:Position: bar, beat in the bar and tempo; the other kind of host adds the song position in beats.
@@ -182,7 +147,7 @@ juce::AudioBuffer<float> renderLv2 (bool arpeggiator, PositionMessages messages)
                                                      event.data[0], event.data[1], event.data[2]));
         script.add ("run " + juce::String (blockSize));
     }
-    return runLilvHost (script).audio;
+    return runLilvHost (script, sampleRate, blockSize).audio;
 }
 
 // The loudest sample in each stretch between the transport's jumps.
@@ -257,7 +222,7 @@ TEST (LilvHost, LabelledValuesAreThePlainValuesOfTheirTexts)
 
     // lilv prints values in the shortest form and lists the points in no set order.
     juce::StringArray described;
-    for (const auto& line : runLilvHost (script).printed)
+    for (const auto& line : runLilvHost (script, sampleRate, blockSize).printed)
     {
         auto tokens = juce::StringArray::fromTokens (line, " ", "");
         if (tokens[0] == "point")
@@ -319,7 +284,7 @@ TEST (LilvHost, HostsAreToldEveryParameterValueAfterStartRestoreAndPreset)
         "set cutoff 5000", "set fmode 0", "run 64", "report", "restore", "run 64", "report", "get", "run 64", "report",
         "preset Morphing Pad", "run 64", "report", "run 64", "get", "run 64", "report",
     };
-    const auto printed = runLilvHost (script).printed;
+    const auto printed = runLilvHost (script, sampleRate, blockSize).printed;
 
     // Each "report" line opens the values received since the one before; the host's own changes
     // (set, in the third) are not sent back.

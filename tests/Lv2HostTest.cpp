@@ -249,6 +249,8 @@ TEST_F (Lv2Host, ParameterChangeFromTheHostSoundsAsInTheVst3)
 
     for (auto* plugin : { lv2Plugin.get(), vst3Plugin.get() })
     {
+        // The VST3 host hands the sound's choice over with the next block; the switch comes after it.
+        PluginHost::render (*plugin, blockSize, blockSize);
         auto* arp = parameterNamed (*plugin, "Arp");
         ASSERT_NE (arp, nullptr) << plugin->getPluginDescription().pluginFormatName;
         arp->setValueNotifyingHost (1.0f);

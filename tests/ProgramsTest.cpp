@@ -34,11 +34,10 @@ TEST (Programs, FreshInstancePlaysProgramZeroOnTheDefaults)
     EXPECT_FLOAT_EQ (morph->convertFrom0to1 (morph->getDefaultValue()), 0.66f);
 }
 
-TEST (Programs, SelectingSetsOnlyWhatThePresetLists)
+TEST (Programs, SelectingSetsWhatThePresetListsAndEverythingElseToItsDefault)
 {
     NimboProcessor processor;
-    const auto before = plainValues (processor);
-
+    processor.setCurrentProgram (3);
     processor.setCurrentProgram (2);
     EXPECT_EQ (processor.getCurrentProgram(), 2);
 
@@ -46,31 +45,33 @@ TEST (Programs, SelectingSetsOnlyWhatThePresetLists)
     const struct { const char* id; float value; } listed[] = {
         { "morph1", 0.3f }, { "lfo2morph", 0.6f }, { "lforate", 0.2f }, { "unison", 4.0f }, { "aatk", 0.8f }, { "arel", 2.0f },
     };
-    for (int i = 0; i < Params::firstFormatCount; ++i)
+    for (int i = 0; i < Params::count; ++i)
     {
-        const auto id = parameter (processor, i).getParameterID();
-        auto expected = before[(size_t) i];
+        const auto& spec = Params::table()[(size_t) i];
+        auto expected = spec.defaultValue;
         for (const auto& l : listed)
-            if (id == l.id)
+            if (juce::String (spec.id) == l.id)
                 expected = l.value;
-        EXPECT_NEAR (after[(size_t) i], expected, 1.0e-4f) << id;
+        EXPECT_NEAR (after[(size_t) i], expected, 1.0e-4f * std::max (1.0f, std::abs (expected))) << spec.id;
     }
-    EXPECT_FLOAT_EQ (plainValue (processor, "volume"), -9.0f);
-    EXPECT_FLOAT_EQ (plainValue (processor, "cutoff"), 9000.0f);
 }
 
-TEST (Programs, SelectingAddsToTheCurrentSound)
+// Every sound chosen after every other (and after itself) holds the values it holds in a fresh instance.
+TEST (Programs, ASoundIsTheSameWhicheverSoundCameBefore)
 {
-    NimboProcessor processor;
-    processor.setCurrentProgram (1);
-    processor.setCurrentProgram (0);
-
-    EXPECT_EQ (processor.getCurrentProgram(), 0);
-    EXPECT_NEAR (plainValue (processor, "fm"), 0.6f, 1.0e-4f);
-    EXPECT_FLOAT_EQ (plainValue (processor, "o2coarse"), -12.0f);
-    EXPECT_NEAR (plainValue (processor, "cutoff"), 2500.0f, 0.05f);
-    EXPECT_NEAR (plainValue (processor, "morph1"), 0.7f, 1.0e-4f);
-    EXPECT_FLOAT_EQ (plainValue (processor, "unison"), 5.0f);
+    for (int sound = 0; sound < 8; ++sound)
+    {
+        NimboProcessor fresh;
+        fresh.setCurrentProgram (sound);
+        for (int before = 0; before < 8; ++before)
+        {
+            NimboProcessor processor;
+            processor.setCurrentProgram (before);
+            processor.setCurrentProgram (sound);
+            EXPECT_EQ (plainValues (processor), plainValues (fresh))
+                << fresh.getProgramName (sound) << " after " << fresh.getProgramName (before);
+        }
+    }
 }
 
 TEST (Programs, IndexOutsideTheListChangesNothing)
