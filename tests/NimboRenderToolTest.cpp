@@ -318,6 +318,8 @@ TEST_F (RenderTool, BadInputGetsOneLineAnExitStatusAndNoFile)
     fakeBundle.replaceWithText ("not a shared library");
     dir.getChildFile ("damaged.nimbopreset").replaceWithText ("<NIMBO_PRESET version=\"1\"><PARAM id=\"cutoff\"");
     dir.getChildFile ("newer.nimbopreset").replaceWithText ("<NIMBO_PRESET version=\"9\"/>");
+    dir.getChildFile ("deep.nimbopreset").replaceWithText ("<NIMBO_PRESET version=\"1\">" + juce::String::repeatedString ("<a>", 50000)
+                                                           + juce::String::repeatedString ("</a>", 50000) + "</NIMBO_PRESET>");
 
     const struct
     {
@@ -334,6 +336,7 @@ TEST_F (RenderTool, BadInputGetsOneLineAnExitStatusAndNoFile)
         { { "--preset", "{dir}/missing.nimbopreset" }, 2, "missing.nimbopreset\": the file does not exist" },
         { { "--preset", "{dir}/damaged.nimbopreset" }, 2, "damaged.nimbopreset\": the file is damaged" },
         { { "--preset", "{dir}/newer.nimbopreset" }, 2, "newer.nimbopreset\": the preset was saved by a newer NIMBO" },
+        { { "--preset", "{dir}/deep.nimbopreset" }, 2, "deep.nimbopreset\": the file is damaged (its elements are nested too deeply)" },
         { { "--preset", "{dir}" }, 2, "the file does not exist" },
         { { "--set", "wobble=1" }, 2, "unknown parameter \"wobble\"" },
         { { "--set", "cutoff=50000" }, 2, "cutoff = 50000 is out of range (20 to 20000)" },

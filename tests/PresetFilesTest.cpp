@@ -133,6 +133,11 @@ TEST_F (PresetFiles, BadFilesAreRefusedWithOneLineAndChangeNothingOddValuesAreLi
         { "Out Of Range", presetWith ("<PARAM id=\"cutoff\" value=\"1e9\"/><PARAM id=\"reso\" value=\"-5\"/>"), nullptr, 20000.0f, 0.0f },
         { "Infinite", presetWith ("<PARAM id=\"cutoff\" value=\"-inf\"/><PARAM id=\"reso\" value=\"inf\"/>"), nullptr, 20.0f, 1.0f },
         { "Unknown ID", presetWith ("<PARAM id=\"wobble\" value=\"1\"/><PARAM id=\"reso\" value=\"0.55\"/>"), nullptr, 3000.0f, 0.55f },
+        { "Deep", presetWith (juce::String::repeatedString ("<a>", 50000) + juce::String::repeatedString ("</a>", 50000)),
+          "nested too deeply", 3000.0f, 0.25f },
+        { "Huge", valid + juce::String::repeatedString (" ", (int) PresetFile::maxFileBytes), "too large to be a preset", 3000.0f, 0.25f },
+        { "Binary", juce::String (juce::CharPointer_UTF8 ("\x7f" "ELF\x02\x01\x01")) + juce::String::repeatedString ("\x01\x02", 500),
+          "damaged or not a preset", 3000.0f, 0.25f },
         { "Valid", valid, nullptr, 3000.0f, 0.25f },
     };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <set>
 
 TEST (Presets, EightNamedSoundsInProgramOrder)
@@ -51,10 +52,20 @@ TEST (Presets, EveryValueIsKnownInRangeAndOnItsStep)
     }
 }
 
-TEST (Presets, NoneTouchesVolumeOrTheArpeggiator)
+// Every sound sets every parameter once; none has a volume or an arpeggio of its own.
+TEST (Presets, EverySoundSetsEveryParameterTheVolumeAndArpeggiatorAtTheirDefaults)
 {
     for (const auto& preset : Presets::getFactoryPresets())
-        for (const auto& pair : preset.values)
-            for (auto* id : { "volume", "arpon", "arpmode", "arprate", "arpoct", "arpgate" })
-                EXPECT_NE (pair.first, id) << preset.name;
+    {
+        std::map<juce::String, float> values (preset.values.begin(), preset.values.end());
+        EXPECT_EQ (values.size(), preset.values.size()) << preset.name;
+        for (const auto& spec : Params::table())
+        {
+            EXPECT_EQ (values.count (spec.id), 1u) << preset.name << " " << spec.id;
+            if (juce::String (spec.id).startsWith ("arp") || juce::String (spec.id) == "volume")
+            {
+                EXPECT_EQ (values[spec.id], spec.defaultValue) << preset.name << " " << spec.id;
+            }
+        }
+    }
 }

@@ -1,5 +1,7 @@
 #include "PresetFile.h"
 
+#include "XmlNesting.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -46,6 +48,8 @@ ReadResult read (const juce::File& file, const std::vector<Params::Spec>& table)
 {
     if (! file.existsAsFile())
         return refuse ("the file does not exist");
+    if (file.getSize() > maxFileBytes)
+        return refuse ("the file is too large to be a preset");
     return parse (file.loadFileAsString(), table);
 }
 
@@ -54,6 +58,8 @@ ReadResult parse (const juce::String& text, const std::vector<Params::Spec>& tab
     if (text.trim().isEmpty())
         return refuse ("the file is empty");
 
+    if (XmlNesting::deeperThan (text, maxNesting))
+        return refuse ("the file is damaged (its elements are nested too deeply)");
     const auto xml = juce::parseXML (text);
     if (xml == nullptr)
         return refuse ("the file is damaged or not a preset (no readable XML)");

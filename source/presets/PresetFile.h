@@ -15,6 +15,9 @@ namespace PresetFile
 // Files of a later version are refused: they may mean something this build cannot know.
 constexpr int formatVersion = 1;
 constexpr int maxNameLength = 80; // characters, well inside every file system's limit
+// A preset is a few kilobytes and two levels deep; a file far beyond either is refused unread.
+constexpr juce::int64 maxFileBytes = 1 << 20;
+constexpr int maxNesting = 8;
 inline constexpr const char* extension = ".nimbopreset";
 
 struct ReadResult
