@@ -1,6 +1,5 @@
 #include "HostedInstrument.h"
 
-#include "state/InstanceSettings.h"
 #include "RenderError.h"
 
 namespace
@@ -119,8 +118,22 @@ void HostedInstrument::applyPreset (const Presets::Preset& preset)
             instance->getParameters()[index]->setValue (parameter->convertTo0to1 (value));
 }
 
-// The framework's VST3 host keeps the instrument's own block, in base64, in an "IComponent" element.
 void HostedInstrument::setQuality (NimboProcessor::Quality quality)
+{
+    changeSettings ([quality] (InstanceSettings& settings) { settings.quality = quality; });
+}
+
+void HostedInstrument::setTuning (const juce::String& scaleText, const juce::String& mappingText)
+{
+    changeSettings ([&] (InstanceSettings& settings)
+    {
+        settings.tuningScale = scaleText;
+        settings.tuningMapping = mappingText;
+    });
+}
+
+// The framework's VST3 host keeps the instrument's own block, in base64, in an "IComponent" element.
+void HostedInstrument::changeSettings (const std::function<void (InstanceSettings&)>& change)
 {
     juce::MemoryBlock saved;
     instance->getStateInformation (saved);
@@ -135,7 +148,7 @@ void HostedInstrument::setQuality (NimboProcessor::Quality quality)
     juce::MemoryInputStream in (block, false);
     auto tree = juce::ValueTree::readFromStream (in);
     auto settings = InstanceSettings::readFrom (tree);
-    settings.quality = quality;
+    change (settings);
     settings.writeTo (tree);
     juce::MemoryOutputStream edited;
     tree.writeToStream (edited);

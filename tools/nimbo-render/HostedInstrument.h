@@ -2,9 +2,11 @@
 
 #include "NimboProcessor.h"
 #include "Presets.h"
+#include "state/InstanceSettings.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <functional>
 #include <memory>
 
 // The instrument loaded from its VST3 bundle through the framework's hosting, as a DAW loads it,
@@ -27,13 +29,16 @@ public:
     // A user preset as the editor loads it: each value it holds, limited to its parameter's range.
     void applyPreset (const Presets::Preset& preset);
 
-    // Not a parameter: it travels in the instrument's saved block, so it is set by a restore.
+    // Not parameters: they travel in the instrument's saved block, so they are set by a restore.
     void setQuality (NimboProcessor::Quality quality);
+    // A scale's and a keyboard mapping's whole text, either may be empty.
+    void setTuning (const juce::String& scaleText, const juce::String& mappingText);
 
     juce::AudioPluginInstance& plugin() { return *instance; }
     int numChannels() const { return channels; }
 
 private:
+    void changeSettings (const std::function<void (InstanceSettings&)>& change);
     // The layout's parameter of that ID and its index, or nullptr.
     std::pair<juce::RangedAudioParameter*, int> find (const juce::String& id) const;
 
