@@ -1,4 +1,5 @@
 #include "AudioMeasure.h"
+#include "RenderToolRun.h"
 #include "Presets.h"
 #include "presets/PresetFile.h"
 
@@ -13,12 +14,6 @@
 // and the files it leaves.
 namespace
 {
-struct ToolRun
-{
-    int exitCode = -1;
-    juce::String output; // stdout and stderr together
-};
-
 struct Wav
 {
     juce::AudioBuffer<float> audio;
@@ -45,20 +40,7 @@ protected:
 
     void TearDown() override { dir.deleteRecursively(); }
 
-    static ToolRun run (const juce::StringArray& arguments)
-    {
-        juce::StringArray command { NIMBO_RENDER_TOOL };
-        command.addArray (arguments);
-
-        juce::ChildProcess process;
-        ToolRun result;
-        if (! process.start (command))
-            return result;
-        result.output = process.readAllProcessOutput();
-        process.waitForProcessToFinish (-1);
-        result.exitCode = (int) process.getExitCode();
-        return result;
-    }
+    static ToolRun run (const juce::StringArray& arguments) { return ToolRun::of (arguments); }
 
     static Wav readWav (const juce::File& file)
     {

@@ -1,0 +1,64 @@
+#include "TuningMenu.h"
+
+#include "TuningLibrary.h"
+
+TuningMenu::TuningMenu (NimboProcessor& p, lum::ui::SettingsMenu& menu, lum::ui::InlineDialog& d, lum::ui::FilePanel& f)
+    : processor (p), settings (menu), dialog (d), files (f), lastFolder (TuningLibrary::userFolder())
+{
+    settings.sections.push_back ([this] (juce::PopupMenu& m) { addTo (m); });
+    processor.tuning.changes.addChangeListener (this);
+    changeListenerCallback (nullptr);
+}
+
+TuningMenu::~TuningMenu() { processor.tuning.changes.removeChangeListener (this); }
+
+void TuningMenu::addTo (juce::PopupMenu& menu)
+{
+    menu.addSectionHeader ("Tuning");
+    menu.addItem ("Standard Tuning", true, processor.tuning.isStandard(), [this] { processor.tuning.reset(); });
+
+    const auto entries = TuningLibrary::list();
+    juce::PopupMenu scales, mappings;
+    for (const auto& entry : entries)
+    {
+        auto& list = entry.isScale ? scales : mappings;
+        list.addItem (entry.title, [this, entry]
+        {
+            if (entry.isScale)
+                loadScaleFile (entry.file);
+            else
+                loadMappingFile (entry.file);
+        });
+    }
+    menu.addSubMenu ("Scales", scales, scales.getNumItems() > 0);
+    menu.addSubMenu ("Mappings", mappings, mappings.getNumItems() > 0);
+
+    menu.addItem ("Load Scale File...", [this]
+    { files.open ("Load a Scala scale (.scl)", "*.scl", lastFolder, [this] (const juce::File& file) { loadScaleFile (file); }); });
+    menu.addItem ("Load Mapping File...", [this]
+    { files.open ("Load a Scala keyboard mapping (.kbm)", "*.kbm", lastFolder, [this] (const juce::File& file) { loadMappingFile (file); }); });
+}
+
+void TuningMenu::loadScaleFile (const juce::File& file)
+{
+    load (file, TuningFile::readScale (file), [this] (const juce::String& text) { return processor.tuning.loadScale (text); });
+}
+
+void TuningMenu::loadMappingFile (const juce::File& file)
+{
+    load (file, TuningFile::readMapping (file), [this] (const juce::String& text) { return processor.tuning.loadMapping (text); });
+}
+
+void TuningMenu::load (const juce::File& file, const TuningFile::Read& read,
+                       const std::function<juce::String (const juce::String&)>& apply)
+{
+    lastFolder = file.getParentDirectory();
+    const auto error = read.error.isNotEmpty() ? read.error : apply (read.text);
+    if (error.isNotEmpty())
+        dialog.tell ("\"" + file.getFileName() + "\" was not loaded: " + error);
+}
+
+void TuningMenu::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    settings.setStatus (processor.tuning.name());
+}

@@ -1,0 +1,83 @@
+#include "EditorHarness.h"
+#include "TuningBadFiles.h"
+#include "TuningHarness.h"
+#include "ui/FilePanel.h"
+#include "ui/SettingsMenu.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// Chooses a menu item by its text, as a click on it does.
+bool chooseItem (const juce::PopupMenu& menu, const juce::String& text)
+{
+    for (juce::PopupMenu::MenuItemIterator items (menu, true); items.next();)
+    {
+        auto& item = items.getItem();
+        if (item.text == text && item.action != nullptr)
+        {
+            item.action();
+            return true;
+        }
+    }
+    return false;
+}
+
+struct EditorTuning : testing::Test
+{
+    // Loads a file the way a user does: the menu's item, then the file chosen in the window's panel.
+    void loadThroughMenu (const juce::String& item, const juce::File& file)
+    {
+        ASSERT_TRUE (chooseItem (menu.menu(), item));
+        ASSERT_TRUE (panel.isVisible());
+        panel.choose (file);
+    }
+
+    NimboProcessor processor;
+    HostEditor editor = openAsHost (processor);
+    lum::ui::SettingsMenu& menu = *findChild<lum::ui::SettingsMenu> (*editor);
+    lum::ui::FilePanel& panel = *findChild<lum::ui::FilePanel> (*editor);
+    lum::ui::InlineDialog& dialog = *findChild<lum::ui::InlineDialog> (*editor);
+    juce::TemporaryFile folder;
+};
+} // namespace
+
+// The header names the tuning while one is loaded, and nothing in standard tuning.
+TEST_F (EditorTuning, HeaderNamesTheLoadedTuning)
+{
+    const auto tunings = juce::File (NIMBO_TUNINGS);
+    EXPECT_EQ (menu.status(), "");
+    loadThroughMenu ("Load Scale File...", tunings.getChildFile ("bohlen-pierce.scl"));
+    pumpMessages();
+    EXPECT_EQ (menu.status(), "Bohlen-Pierce: 13 equal steps to the tritave (3/1)");
+    loadThroughMenu ("Load Mapping File...", tunings.getChildFile ("bohlen-pierce.kbm"));
+    pumpMessages();
+    EXPECT_EQ (menu.status(), "Bohlen-Pierce: 13 equal steps to the tritave (3/1), A4 = 440 Hz");
+    EXPECT_FALSE (dialog.isVisible());
+
+    ASSERT_TRUE (chooseItem (menu.menu(), "Standard Tuning"));
+    pumpMessages();
+    EXPECT_EQ (menu.status(), "");
+    EXPECT_TRUE (processor.tuning.isStandard());
+}
+
+// Each bad file is refused with one line naming it, and the tuning stays as it was.
+TEST_F (EditorTuning, BadFilesAreRefusedAndTheTuningStays)
+{
+    ASSERT_TRUE (folder.getFile().createDirectory());
+    EXPECT_EQ (processor.tuning.loadScale (TuningHarness::shipped ("19-edo.scl")), "");
+    const auto before = processor.tuning.scaleText();
+
+    for (const auto& bad : TuningBadFiles::writeInto (folder.getFile()))
+    {
+        SCOPED_TRACE (bad.file.getFileName());
+        dialog.dismiss();
+        loadThroughMenu (bad.file.hasFileExtension ("kbm") ? "Load Mapping File..." : "Load Scale File...", bad.file);
+        EXPECT_TRUE (dialog.isVisible());
+        EXPECT_TRUE (dialog.text().startsWith ("\"" + bad.file.getFileName() + "\" was not loaded: ")) << dialog.text();
+        EXPECT_TRUE (dialog.text().contains (bad.refusal)) << dialog.text();
+        EXPECT_FALSE (dialog.text().containsAnyOf ("\r\n"));
+        EXPECT_EQ (processor.tuning.scaleText(), before);
+        EXPECT_EQ (processor.tuning.mappingText(), "");
+    }
+}
