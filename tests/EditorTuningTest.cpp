@@ -38,7 +38,7 @@ struct EditorTuning : testing::Test
     lum::ui::SettingsMenu& menu = *findChild<lum::ui::SettingsMenu> (*editor);
     lum::ui::FilePanel& panel = *findChild<lum::ui::FilePanel> (*editor);
     lum::ui::InlineDialog& dialog = *findChild<lum::ui::InlineDialog> (*editor);
-    juce::TemporaryFile folder;
+    TuningBadFiles::ScratchFolder folder;
 };
 } // namespace
 
@@ -64,11 +64,10 @@ TEST_F (EditorTuning, HeaderNamesTheLoadedTuning)
 // Each bad file is refused with one line naming it, and the tuning stays as it was.
 TEST_F (EditorTuning, BadFilesAreRefusedAndTheTuningStays)
 {
-    ASSERT_TRUE (folder.getFile().createDirectory());
     EXPECT_EQ (processor.tuning.loadScale (TuningHarness::shipped ("19-edo.scl")), "");
     const auto before = processor.tuning.scaleText();
 
-    for (const auto& bad : TuningBadFiles::writeInto (folder.getFile()))
+    for (const auto& bad : TuningBadFiles::writeInto (folder.file))
     {
         SCOPED_TRACE (bad.file.getFileName());
         dialog.dismiss();

@@ -9,6 +9,16 @@
 // that must refuse each.
 namespace TuningBadFiles
 {
+// A folder of its own for a test's files, gone with everything in it when the test ends.
+struct ScratchFolder
+{
+    ScratchFolder() { file.createDirectory(); }
+    ~ScratchFolder() { file.deleteRecursively(); }
+
+    const juce::File file = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                .getNonexistentChildFile ("nimbo-tuning-test", "", false);
+};
+
 struct BadFile
 {
     juce::File file;
