@@ -15,6 +15,9 @@ juce::String onLine (const ScalaLines::Line& line, const juce::String& what)
     return "line " + juce::String (line.number) + ": " + what;
 }
 
+// Far beyond any scale, and small enough that no sum or product of them overflows.
+constexpr long long largest = 1ll << 40;
+
 long long floorDiv (long long a, long long b) noexcept { return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0); }
 } // namespace
 
@@ -48,7 +51,7 @@ KeyboardMapping::Read KeyboardMapping::parse (const juce::String& text)
         { "the size of the pattern", 0, maxSize }, { "the first key", 0, numKeys - 1 },
         { "the last key", 0, numKeys - 1 },        { "the middle key", 0, numKeys - 1 },
         { "the reference key", 0, numKeys - 1 },   { "the reference frequency", 0, 0 },
-        { "the formal octave's degree", -(1ll << 40), 1ll << 40 },
+        { "the formal octave's degree", -largest, largest },
     };
     long long values[6] {};
     for (size_t i = 0; i < std::size (fields); ++i)
@@ -96,7 +99,7 @@ KeyboardMapping::Read KeyboardMapping::parse (const juce::String& text)
             continue;
         }
         const auto degree = ScalaLines::number<long long> (value);
-        if (! degree.has_value() || std::abs (*degree) > (1ll << 40))
+        if (! degree.has_value() || *degree < -largest || *degree > largest)
             return refuse (onLine (*line, ScalaLines::quoted (line->text) + " is neither a scale degree nor x"));
         mapping.degrees.emplace_back (*degree);
     }

@@ -33,10 +33,12 @@ void TuningMenu::addTo (juce::PopupMenu& menu)
     menu.addSubMenu ("Scales", scales, scales.getNumItems() > 0);
     menu.addSubMenu ("Mappings", mappings, mappings.getNumItems() > 0);
 
-    menu.addItem ("Load Scale File...", [this]
-    { files.open ("Load a Scala scale (.scl)", "*.scl", lastFolder, [this] (const juce::File& file) { loadScaleFile (file); }); });
-    menu.addItem ("Load Mapping File...", [this]
-    { files.open ("Load a Scala keyboard mapping (.kbm)", "*.kbm", lastFolder, [this] (const juce::File& file) { loadMappingFile (file); }); });
+    // The panel starts where the last file came from, else in the tuning folder once there is one.
+    const auto folder = lastFolder.isDirectory() ? lastFolder : juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    menu.addItem ("Load Scale File...", [this, folder]
+    { files.open ("Load a Scala scale (.scl)", "*.scl", folder, [this] (const juce::File& file) { loadScaleFile (file); }); });
+    menu.addItem ("Load Mapping File...", [this, folder]
+    { files.open ("Load a Scala keyboard mapping (.kbm)", "*.kbm", folder, [this] (const juce::File& file) { loadMappingFile (file); }); });
 }
 
 void TuningMenu::loadScaleFile (const juce::File& file)
