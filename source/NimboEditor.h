@@ -18,10 +18,10 @@
 #include <memory>
 #include <vector>
 
-// The plug-in window: title header with the instance's settings menu, quality switch, meter and preset box, a grid of one control per
-// parameter, a band of pictures of the sound, and an on-screen keyboard. Fixed at 900 x 660. Nothing
-// repaints on a clock: each control, the switch, the meter, the pictures and the keyboard repaint
-// themselves when what they show changes.
+// The plug-in window: title header with the instance's settings menu, quality switch, meter and preset
+// box, a grid of one control per parameter, a band of pictures of the sound, and an on-screen
+// keyboard. Fixed at 900 x 660. Nothing repaints on a clock: each control, the switch, the meter, the
+// pictures and the keyboard repaint themselves when what they show changes.
 class NimboEditor : public juce::AudioProcessorEditor,
                     private juce::ChangeListener
 {

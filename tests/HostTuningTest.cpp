@@ -36,12 +36,14 @@ TEST (HostTuning, SavedThroughTheVst3PlaysTheSameInAFreshVst3AndLv2)
     for (const auto& [id, value] : { std::pair<const char*, float> { "morph1", 0.0f }, { "o2level", 0.0f }, { "unison", 1.0f },
                                      { "cutoff", 20000.0f }, { "envamt", 0.0f }, { "asus", 1.0f } })
         PluginHost::setParameter (*source, id, value);
-    const auto scale = shipped ("19-edo.scl"), keys = mapping (19, 60, 60, middleC, 19, "0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18");
-    HostStateBlocks::restoreComponentState (*source, StateHarness::withSettings (HostStateBlocks::componentState (*source), [&] (auto& settings)
+    const auto scale = shipped ("19-edo.scl");
+    const auto keys = mapping (19, 60, 60, middleC, 19, "0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18");
+    const auto tuned = [&] (InstanceSettings& settings)
     {
         settings.tuningScale = scale;
         settings.tuningMapping = keys;
-    }));
+    };
+    HostStateBlocks::restoreComponentState (*source, StateHarness::withSettings (HostStateBlocks::componentState (*source), tuned));
     source->prepareToPlay (rate, blockSize);
     const auto saved = HostStateBlocks::componentState (*source);
     const auto savedTree = juce::ValueTree::readFromData (saved.getData(), saved.getSize());

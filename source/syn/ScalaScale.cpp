@@ -79,7 +79,8 @@ ScalaScale::Read ScalaScale::parse (const juce::String& text)
             return refuse (onLine (*line, "a ratio must be above zero"));
         const auto cents = pitchCents (value);
         if (! cents.has_value())
-            return refuse (onLine (*line, ScalaLines::quoted (line->text) + " is not a pitch (cents with a period, or a ratio above zero)"));
+            return refuse (onLine (*line, ScalaLines::quoted (line->text)
+                                              + " is not a pitch (cents with a period, or a ratio above zero)"));
         scale.cents.push_back (*cents);
     }
 

@@ -14,8 +14,6 @@ lum::syn::ScalaScale twelveEqualSteps()
 }
 } // namespace
 
-InstanceTuning::InstanceTuning() = default;
-
 juce::String InstanceTuning::loadScale (const juce::String& text)
 {
     const auto read = lum::syn::ScalaScale::parse (text);

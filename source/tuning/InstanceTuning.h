@@ -13,8 +13,6 @@
 class InstanceTuning
 {
 public:
-    InstanceTuning();
-
     // Any thread but the audio thread. A text that does not read changes nothing: the load returns
     // the reason in one line, or an empty string.
     juce::String loadScale (const juce::String& text);

@@ -40,9 +40,9 @@ std::vector<Entry> list()
             if (found.isHidden())
                 continue;
             Entry entry { file, file.getFileNameWithoutExtension(), file.hasFileExtension ("scl") };
-            if (entry.isScale)
-                if (const auto read = lum::syn::ScalaScale::parse (TuningFile::readText (file).text); read.scale && read.scale->description.isNotEmpty())
-                    entry.title = read.scale->description;
+            const auto read = lum::syn::ScalaScale::parse (entry.isScale ? TuningFile::readText (file).text : juce::String());
+            if (read.scale.has_value() && read.scale->description.isNotEmpty())
+                entry.title = read.scale->description;
             entries.push_back (entry);
         }
         std::sort (entries.begin() + (long) first, entries.end(),

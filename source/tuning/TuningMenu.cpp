@@ -34,21 +34,22 @@ void TuningMenu::addTo (juce::PopupMenu& menu)
     menu.addSubMenu ("Mappings", mappings, mappings.getNumItems() > 0);
 
     // The panel starts where the last file came from, else in the tuning folder once there is one.
-    const auto folder = lastFolder.isDirectory() ? lastFolder : juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    const auto folder = lastFolder.isDirectory() ? lastFolder
+                                                 : juce::File::getSpecialLocation (juce::File::userHomeDirectory);
     menu.addItem ("Load Scale File...", [this, folder]
-    { files.open ("Load a Scala scale (.scl)", "*.scl", folder, [this] (const juce::File& file) { loadScaleFile (file); }); });
+    { files.open ("Load a Scala scale (.scl)", "*.scl", folder, [this] (const juce::File& f) { loadScaleFile (f); }); });
     menu.addItem ("Load Mapping File...", [this, folder]
-    { files.open ("Load a Scala keyboard mapping (.kbm)", "*.kbm", folder, [this] (const juce::File& file) { loadMappingFile (file); }); });
+    { files.open ("Load a Scala keyboard mapping (.kbm)", "*.kbm", folder, [this] (const juce::File& f) { loadMappingFile (f); }); });
 }
 
 void TuningMenu::loadScaleFile (const juce::File& file)
 {
-    load (file, TuningFile::readScale (file), [this] (const juce::String& text) { return processor.tuning.loadScale (text); });
+    load (file, TuningFile::readScale (file), [this] (const juce::String& t) { return processor.tuning.loadScale (t); });
 }
 
 void TuningMenu::loadMappingFile (const juce::File& file)
 {
-    load (file, TuningFile::readMapping (file), [this] (const juce::String& text) { return processor.tuning.loadMapping (text); });
+    load (file, TuningFile::readMapping (file), [this] (const juce::String& t) { return processor.tuning.loadMapping (t); });
 }
 
 void TuningMenu::load (const juce::File& file, const TuningFile::Read& read,
