@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
 
 using lum::syn::KeyboardMapping;
 using lum::syn::ScalaScale;
@@ -83,4 +85,25 @@ TEST (ScalaReader, TablesHoldOnlyAudibleFrequencies)
         }
     }
     EXPECT_TRUE (tables[1].isMapped (60) && ! tables[1].isMapped (70) && ! tables[1].isMapped (40));
+}
+
+// A host may run in a locale that writes numbers with a decimal comma: the files still read as written.
+TEST (ScalaReader, NumbersReadTheSameInALocaleWithADecimalComma)
+{
+    TuningBadFiles::ScratchFolder locales;
+    juce::ChildProcess localedef;
+    const auto german = locales.file.getChildFile ("de_DE.UTF-8").getFullPathName();
+    ASSERT_TRUE (localedef.start ({ "localedef", "-i", "de_DE", "-f", "UTF-8", german }));
+    localedef.waitForProcessToFinish (60000);
+    setenv ("LOCPATH", locales.file.getFullPathName().toRawUTF8(), 1);
+    ASSERT_NE (std::setlocale (LC_NUMERIC, "de_DE.UTF-8"), nullptr);
+    EXPECT_EQ (std::strtod ("1.5", nullptr), 1.0) << "the locale reads 1.5 as 1";
+
+    const auto scale = ScalaScale::parse ("Comma\n2\n408.5\n2/1\n").scale;
+    const auto keys = KeyboardMapping::parse ("0\n0\n127\n60\n69\n432.5\n0\n").mapping;
+    std::setlocale (LC_NUMERIC, "C");
+    unsetenv ("LOCPATH");
+    ASSERT_TRUE (scale.has_value() && keys.has_value());
+    EXPECT_EQ (scale->cents[0], 408.5);
+    EXPECT_EQ (keys->referenceHz, 432.5);
 }
