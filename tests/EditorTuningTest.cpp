@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace
 {
 // Chooses a menu item by its text, as a click on it does.
@@ -22,6 +24,29 @@ bool chooseItem (const juce::PopupMenu& menu, const juce::String& text)
     }
     return false;
 }
+
+// An environment variable set for as long as it lives, then as it was.
+struct ScopedVariable
+{
+    ScopedVariable (const char* variable, const juce::File& value) : name (variable), had (getenv (variable) != nullptr)
+    {
+        if (had)
+            before = getenv (variable);
+        setenv (name, value.getFullPathName().toRawUTF8(), 1);
+    }
+
+    ~ScopedVariable()
+    {
+        if (had)
+            setenv (name, before.toRawUTF8(), 1);
+        else
+            unsetenv (name);
+    }
+
+    const char* name;
+    bool had;
+    juce::String before;
+};
 
 struct EditorTuning : testing::Test
 {
@@ -59,6 +84,37 @@ TEST_F (EditorTuning, HeaderNamesTheLoadedTuning)
     pumpMessages();
     EXPECT_EQ (menu.status(), "");
     EXPECT_TRUE (processor.tuning.isStandard());
+}
+
+// The menu lists the user's tuning folder, then the installed ones, scales by their description, and
+// loads what is chosen.
+TEST_F (EditorTuning, MenuListsTheTuningFoldersAndLoadsTheChoice)
+{
+    const auto user = folder.file.getChildFile ("home/LUM/NIMBO/Tunings");
+    const auto installed = folder.file.getChildFile ("share/LUM/NIMBO/Tunings");
+    ASSERT_TRUE (user.createDirectory() && installed.createDirectory());
+    user.getChildFile ("mine.scl").replaceWithText ("! mine.scl\nMy own scale\n1\n3/2\n");
+    ASSERT_TRUE (juce::File (NIMBO_TUNINGS).copyDirectoryTo (installed));
+
+    juce::StringArray scales, mappings;
+    auto chose = false;
+    {
+        const ScopedVariable home ("XDG_DATA_HOME", folder.file.getChildFile ("home"));
+        const ScopedVariable dirs ("XDG_DATA_DIRS", folder.file.getChildFile ("share"));
+        const auto opened = menu.menu();
+        for (juce::PopupMenu::MenuItemIterator items (opened); items.next();)
+            if (auto* sub = items.getItem().subMenu.get())
+                for (juce::PopupMenu::MenuItemIterator entries (*sub); entries.next();)
+                    (items.getItem().text == "Scales" ? scales : mappings).add (entries.getItem().text);
+        chose = chooseItem (opened, "My own scale");
+    }
+
+    EXPECT_EQ (scales, juce::StringArray ({ "My own scale", "19 equal steps to the octave", "31 equal steps to the octave",
+                                            "Bohlen-Pierce: 13 equal steps to the tritave (3/1)",
+                                            "Just intonation major scale (5-limit)" }));
+    EXPECT_EQ (mappings, juce::StringArray ({ "bohlen-pierce", "white-keys" }));
+    ASSERT_TRUE (chose);
+    EXPECT_EQ (processor.tuning.scaleText(), user.getChildFile ("mine.scl").loadFileAsString());
 }
 
 // Each bad file is refused with one line naming it, and the tuning stays as it was.
