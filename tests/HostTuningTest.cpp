@@ -25,45 +25,61 @@ juce::MemoryBlock ownBytes (const juce::MemoryBlock& component)
 {
     return StateHarness::toBlock (juce::ValueTree::readFromData (component.getData(), component.getSize()));
 }
+
+// A VST3 instance playing a sine in 19 equal steps, as a host restored it, and what it saves and plays.
+struct TunedVst3
+{
+    TunedVst3()
+    {
+        for (const auto& [id, value] : { std::pair<const char*, float> { "morph1", 0.0f }, { "o2level", 0.0f }, { "unison", 1.0f },
+                                         { "cutoff", 20000.0f }, { "envamt", 0.0f }, { "asus", 1.0f } })
+            PluginHost::setParameter (*plugin, id, value);
+        const auto tuned = [this] (InstanceSettings& settings)
+        {
+            settings.tuningScale = scale;
+            settings.tuningMapping = keys;
+        };
+        HostStateBlocks::restoreComponentState (*plugin, StateHarness::withSettings (HostStateBlocks::componentState (*plugin), tuned));
+        plugin->prepareToPlay (rate, blockSize);
+        saved = HostStateBlocks::componentState (*plugin);
+        played = playPhrase (*plugin);
+    }
+
+    const juce::String scale = shipped ("19-edo.scl");
+    const juce::String keys = mapping (19, 60, 60, middleC, 19, "0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18");
+    std::unique_ptr<juce::AudioPluginInstance> plugin = PluginHost::load (rate, blockSize);
+    juce::MemoryBlock saved;
+    juce::AudioBuffer<float> played;
+};
 } // namespace
 
-// A project saved through the VST3 holds the tuning's texts and plays the same in a fresh VST3 and in a
-// fresh LV2 instance, in the tuning and not in standard tuning.
-TEST (HostTuning, SavedThroughTheVst3PlaysTheSameInAFreshVst3AndLv2)
+// A project saved through the VST3 holds the tuning's texts and plays the same in a fresh VST3, in the
+// tuning and not in standard tuning.
+TEST (HostTuning, SavedThroughTheVst3PlaysTheSameInAFreshVst3)
 {
-    auto source = PluginHost::load (rate, blockSize);
-    ASSERT_NE (source, nullptr);
-    for (const auto& [id, value] : { std::pair<const char*, float> { "morph1", 0.0f }, { "o2level", 0.0f }, { "unison", 1.0f },
-                                     { "cutoff", 20000.0f }, { "envamt", 0.0f }, { "asus", 1.0f } })
-        PluginHost::setParameter (*source, id, value);
-    const auto scale = shipped ("19-edo.scl");
-    const auto keys = mapping (19, 60, 60, middleC, 19, "0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18");
-    const auto tuned = [&] (InstanceSettings& settings)
-    {
-        settings.tuningScale = scale;
-        settings.tuningMapping = keys;
-    };
-    HostStateBlocks::restoreComponentState (*source, StateHarness::withSettings (HostStateBlocks::componentState (*source), tuned));
-    source->prepareToPlay (rate, blockSize);
-    const auto saved = HostStateBlocks::componentState (*source);
-    const auto savedTree = juce::ValueTree::readFromData (saved.getData(), saved.getSize());
-    EXPECT_EQ (savedTree["tuningScale"].toString(), scale);
-    EXPECT_EQ (savedTree["tuningMapping"].toString(), keys);
-    const auto expected = playPhrase (*source);
-    EXPECT_NEAR (AudioMeasure::cents (middleC * std::pow (2.0, 6.0 / 19.0), pitchBetween (expected, 0.1, 0.5)), 0.0, 0.5);
+    const TunedVst3 source;
+    const auto savedTree = juce::ValueTree::readFromData (source.saved.getData(), source.saved.getSize());
+    EXPECT_EQ (savedTree["tuningScale"].toString(), source.scale);
+    EXPECT_EQ (savedTree["tuningMapping"].toString(), source.keys);
+    EXPECT_NEAR (AudioMeasure::cents (middleC * std::pow (2.0, 6.0 / 19.0), pitchBetween (source.played, 0.1, 0.5)), 0.0, 0.5);
 
     auto untuned = PluginHost::load (rate, blockSize);
-    HostStateBlocks::restoreComponentState (*untuned, StateHarness::withSettings (saved, [] (auto& settings)
-                                                                                  { settings.tuningScale = settings.tuningMapping = {}; }));
+    const auto standard = [] (InstanceSettings& settings) { settings.tuningScale = settings.tuningMapping = {}; };
+    HostStateBlocks::restoreComponentState (*untuned, StateHarness::withSettings (source.saved, standard));
     untuned->prepareToPlay (rate, blockSize);
-    EXPECT_GT (AudioMeasure::largestDifference (playPhrase (*untuned), expected), 0.01f);
+    EXPECT_GT (AudioMeasure::largestDifference (playPhrase (*untuned), source.played), 0.01f);
 
     auto vst3 = PluginHost::load (rate, blockSize);
-    HostStateBlocks::restoreComponentState (*vst3, saved);
+    HostStateBlocks::restoreComponentState (*vst3, source.saved);
     vst3->prepareToPlay (rate, blockSize);
-    EXPECT_LE (AudioMeasure::largestDifference (playPhrase (*vst3), expected), 1.0e-6f);
+    EXPECT_LE (AudioMeasure::largestDifference (playPhrase (*vst3), source.played), 1.0e-6f);
+}
 
-    // An LV2 session keeps the instrument's block as base64 text: a fresh instance's, replaced by the saved.
+// The same project opened in an LV2 host plays the same. An LV2 session keeps the instrument's block
+// as base64 text: a fresh instance's is replaced by the one the VST3 saved.
+TEST (Lv2Tuning, SavedThroughTheVst3PlaysTheSameInAFreshLv2)
+{
+    const TunedVst3 source;
     auto lv2 = PluginHost::loadLv2 (rate, blockSize);
     ASSERT_NE (lv2, nullptr);
     lv2->prepareToPlay (rate, blockSize);
@@ -72,14 +88,14 @@ TEST (HostTuning, SavedThroughTheVst3PlaysTheSameInAFreshVst3AndLv2)
     lv2->getStateInformation (session);
     const auto freshText = StateHarness::saveState (fresh).toBase64Encoding();
     ASSERT_TRUE (session.toString().contains (freshText));
-    const auto edited = session.toString().replace (freshText, ownBytes (saved).toBase64Encoding());
+    const auto edited = session.toString().replace (freshText, ownBytes (source.saved).toBase64Encoding());
     lv2->setStateInformation (edited.toRawUTF8(), (int) edited.getNumBytesAsUTF8() + 1);
-    EXPECT_LE (AudioMeasure::largestDifference (playPhrase (*lv2), expected), 1.0e-6f);
+    EXPECT_LE (AudioMeasure::largestDifference (playPhrase (*lv2), source.played), 1.0e-6f);
 }
 
 // The renderer plays a tuning from its files: twelve equal steps as standard tuning does, nineteen
 // otherwise. A file that cannot be used is an argument error, in one line, and nothing is written.
-TEST (HostTuning, RendererPlaysTuningFilesAndRefusesBadOnes)
+TEST (RenderToolTuning, PlaysTuningFilesAndRefusesBadOnes)
 {
     TuningBadFiles::ScratchFolder folder;
     const auto twelve = folder.file.getChildFile ("12.scl");
