@@ -24,7 +24,7 @@ struct OneVoice
         }
         synth.patch = voicePatch (values);
         synth.addSound (new NimboSound());
-        synth.addVoice (new NimboVoice (synth.patch, synth.controllers));
+        synth.addVoice (new NimboVoice (synth.patch, synth.controllers, synth.tuning));
         synth.prepare (48000.0, 256);
 
         midi.addEvent (juce::MidiMessage::noteOn (1, 57, (juce::uint8) 100), 0);

@@ -7,3 +7,6 @@ install(FILES ${NIMBO_PACKAGING_DIR}/audio.lum.nimbo.desktop DESTINATION "${CMAK
 install(FILES ${NIMBO_PACKAGING_DIR}/audio.lum.nimbo.metainfo.xml DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
 install(FILES ${NIMBO_PACKAGING_DIR}/nimbo.svg DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps")
 install(FILES ${NIMBO_PACKAGING_DIR}/nimbo.1 ${NIMBO_PACKAGING_DIR}/nimbo-render.1 DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+# The well-known scales and mappings that come with the instrument, where the editor's settings menu
+# looks beside the user's own tuning folder.
+install(DIRECTORY ${NIMBO_PACKAGING_DIR}/tunings/ DESTINATION "${CMAKE_INSTALL_DATADIR}/LUM/NIMBO/Tunings")

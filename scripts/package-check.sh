@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks the Debian package as a user's machine would see it, without installing it system-wide: unpacks
 # it into a temporary root and from there renders a note through the VST3 (nimbo-render hosts it with
-# JUCE's VST3 hosting), lists the LV2 and its presets, validates the desktop entry and the AppStream
-# metadata, renders both manual pages and prints the renderer's help.
+# JUCE's VST3 hosting), also in each tuning it installs, lists the LV2 and its presets, validates the
+# desktop entry and the AppStream metadata, renders both manual pages and prints the renderer's help.
 # Usage: package-check.sh <package.deb>
 set -euo pipefail
 
@@ -19,6 +19,18 @@ summary=$("$root/usr/bin/nimbo-render" --plugin "$root/usr/lib/vst3/Nimbo.vst3" 
 peak=$(sed -n 's/.*peak \(-\?[0-9.]*\) dBFS.*/\1/p' <<<"$summary")
 awk -v p="${peak:--999}" 'BEGIN { exit !(p > -40) }' || fail "the unpacked VST3 rendered no sound: $summary"
 echo "VST3: $summary"
+
+# Every scale the package installs plays, and the mappings with the scale they were written for.
+tunings="$root/usr/share/LUM/NIMBO/Tunings"
+for scale in "$tunings"/*.scl; do
+    mapping=()
+    [ -f "${scale%.scl}.kbm" ] && mapping=(--mapping "${scale%.scl}.kbm")
+    "$root/usr/bin/nimbo-render" --plugin "$root/usr/lib/vst3/Nimbo.vst3" --length 0.2 --scale "$scale" "${mapping[@]}" \
+        -o "$root/tuned.wav" >/dev/null || fail "nimbo-render could not play $(basename "$scale")"
+done
+"$root/usr/bin/nimbo-render" --plugin "$root/usr/lib/vst3/Nimbo.vst3" --length 0.2 --scale "$tunings/just-major.scl" \
+    --mapping "$tunings/white-keys.kbm" -o "$root/tuned.wav" >/dev/null || fail "nimbo-render could not play white-keys.kbm"
+echo "Tunings: $(ls "$tunings" | wc -l) files play"
 
 export LV2_PATH="$root/usr/lib/lv2"
 lv2ls | grep -qx 'urn:lum-audio:nimbo' || fail "lv2ls does not list urn:lum-audio:nimbo"

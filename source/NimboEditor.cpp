@@ -59,7 +59,10 @@ NimboEditor::NimboEditor (NimboProcessor& p)
     addAndMakeVisible (qualitySwitch);
     processorRef.qualityChanges.addChangeListener (this);
 
-    // Over everything, shown only while it asks something.
+    addAndMakeVisible (settingsMenu);
+
+    // Over everything, shown only while they ask something: a refused file's message over the files.
+    addChildComponent (filePanel);
     addChildComponent (dialog);
     setWantsKeyboardFocus (true);
 
@@ -82,6 +85,8 @@ void NimboEditor::resized()
     presetBox.setBounds (header.removeFromRight (presetWidth).reduced (4, 14));
     meter.setBounds (header.removeFromRight (meterWidth).reduced (4, 6));
     qualitySwitch.setBounds (header.removeFromRight (switchWidth).reduced (4, 16));
+    settingsMenu.setBounds (header.reduced (4, 16));
+    filePanel.setBounds (getLocalBounds());
     dialog.setBounds (getLocalBounds());
 
     keyboard.setBounds (area.removeFromBottom (keyboardHeight).reduced (0, 6));

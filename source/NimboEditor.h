@@ -4,10 +4,13 @@
 #include "editor/DisplayBand.h"
 #include "editor/EditHistory.h"
 #include "editor/PresetBox.h"
+#include "tuning/TuningMenu.h"
+#include "ui/FilePanel.h"
 #include "ui/InlineDialog.h"
 #include "ui/LumLookAndFeel.h"
 #include "ui/MeterComponent.h"
 #include "ui/PaintCache.h"
+#include "ui/SettingsMenu.h"
 #include "ui/TwoStateSwitch.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -15,10 +18,10 @@
 #include <memory>
 #include <vector>
 
-// The plug-in window: title header with quality switch, meter and preset box, a grid of one control per
-// parameter, a band of pictures of the sound, and an on-screen keyboard. Fixed at 900 x 660. Nothing
-// repaints on a clock: each control, the switch, the meter, the pictures and the keyboard repaint
-// themselves when what they show changes.
+// The plug-in window: title header with the instance's settings menu, quality switch, meter and preset
+// box, a grid of one control per parameter, a band of pictures of the sound, and an on-screen
+// keyboard. Fixed at 900 x 660. Nothing repaints on a clock: each control, the switch, the meter, the
+// pictures and the keyboard repaint themselves when what they show changes.
 class NimboEditor : public juce::AudioProcessorEditor,
                     private juce::ChangeListener
 {
@@ -46,6 +49,9 @@ private:
     juce::MidiKeyboardComponent keyboard;
     DisplayBand band;
     lum::ui::TwoStateSwitch qualitySwitch { "STD", "HIGH" };
+    lum::ui::SettingsMenu settingsMenu;
+    lum::ui::FilePanel filePanel;
+    TuningMenu tuningMenu { processorRef, settingsMenu, dialog, filePanel };
     lum::ui::PaintCache background;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NimboEditor)

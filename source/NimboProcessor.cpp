@@ -19,7 +19,7 @@ NimboProcessor::NimboProcessor()
 {
     synth.addSound (new NimboSound());
     for (int i = 0; i < numVoices; ++i)
-        synth.addVoice (new NimboVoice (synth.patch, synth.controllers));
+        synth.addVoice (new NimboVoice (synth.patch, synth.controllers, synth.tuning));
     synth.setNoteStealingEnabled (true);
 
     // A fresh instance reports program 0 to the host and the editor, so it plays it too. The
@@ -72,6 +72,7 @@ void NimboProcessor::render (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&
     arp.process (midi, transport.bpm, transport.playing, transport.ppqPosition, numSamples);
 
     synth.voiceMode = Params::choiceOf (values[Params::voicemode], NimboSynthesiser::VoiceMode::legato);
+    synth.tuning = &tuning.forAudio();
     synth.render (buffer, midi, numSamples, voicePatch (values));
     outputStage.setQuality (quality.load (std::memory_order_relaxed));
     outputStage.process (buffer, getTotalNumOutputChannels(), values[Params::drive], values[Params::volume]);
@@ -170,7 +171,9 @@ void NimboProcessor::changeProgramName (int, const juce::String&) {}
 void NimboProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     auto state = apvts.copyState();
-    InstanceSettings { getQuality(), loadedPreset.isUser() ? loadedPreset.userName() : juce::String() }.writeTo (state);
+    InstanceSettings { getQuality(), loadedPreset.isUser() ? loadedPreset.userName() : juce::String(), tuning.scaleText(),
+                       tuning.mappingText() }
+        .writeTo (state);
     StateFormat::write (state, Params::table(), destData);
 }
 
@@ -183,6 +186,7 @@ void NimboProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     const auto settings = InstanceSettings::readFrom (tree);
     setQuality (settings.quality);
+    tuning.restore (settings.tuningScale, settings.tuningMapping);
     ExactRestore::setSavedValues (apvts, tree);
     apvts.replaceState (tree);
     loadedPreset.restore (settings.userPreset);

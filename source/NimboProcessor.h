@@ -9,6 +9,7 @@
 #include "processor/ScopeFeed.h"
 #include "syn/Arpeggiator.h"
 #include "syn/OutputStage.h"
+#include "tuning/InstanceTuning.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -60,6 +61,10 @@ public:
     Quality getQuality() const;
     // Told on the message thread whenever the quality changes, by the editor or a restored state.
     juce::ChangeBroadcaster qualityChanges;
+
+    // Not parameters either: the scale and keyboard mapping the keys play, saved with the instance and
+    // never in presets.
+    InstanceTuning tuning;
 
     // The musician's own sounds, message thread only. A load sets every parameter the preset holds,
     // each inside a gesture so hosts record it; the others keep their values.

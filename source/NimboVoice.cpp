@@ -2,8 +2,9 @@
 
 #include "NimboSound.h"
 
-NimboVoice::NimboVoice (const lum::syn::VoiceParams& blockPatch, const ChannelControllers& channelControllers)
-    : patch (blockPatch), controllers (channelControllers)
+NimboVoice::NimboVoice (const lum::syn::VoiceParams& blockPatch, const ChannelControllers& channelControllers,
+                        const lum::syn::TuningTable* const& blockTuning)
+    : patch (blockPatch), controllers (channelControllers), tuning (blockTuning)
 {
 }
 
@@ -22,10 +23,10 @@ void NimboVoice::startNote (int midiNoteNumber, float velocity, juce::Synthesise
     {
         slideNext = false;
         engine.pitchWheelMoved (currentPitchWheelPosition);
-        engine.slideTo (midiNoteNumber, patch);
+        engine.slideTo (tuning->frequency (midiNoteNumber), patch);
         return;
     }
-    engine.noteOn (midiNoteNumber, velocity, currentPitchWheelPosition, patch);
+    engine.noteOn (midiNoteNumber, tuning->frequency (midiNoteNumber), velocity, currentPitchWheelPosition, patch);
 }
 
 void NimboVoice::stopNote (float, bool allowTailOff)

@@ -1,17 +1,20 @@
 #pragma once
 
 #include "playing/ChannelControllers.h"
+#include "syn/TuningTable.h"
 #include "syn/VoiceEngine.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
 // The framework's voice around one lum::syn::VoiceEngine: it forwards the note events and renders with
 // the patch its synthesiser took for the block. A stolen note fades out as the engine's tail. A note
-// starts with its channel's mod wheel and pressure as they stand.
+// starts with its channel's mod wheel and pressure as they stand, at its key's pitch in the tuning the
+// synthesiser holds for the block.
 class NimboVoice : public juce::SynthesiserVoice
 {
 public:
-    NimboVoice (const lum::syn::VoiceParams& blockPatch, const ChannelControllers& channelControllers);
+    NimboVoice (const lum::syn::VoiceParams& blockPatch, const ChannelControllers& channelControllers,
+                const lum::syn::TuningTable* const& blockTuning);
 
     bool canPlaySound (juce::SynthesiserSound* sound) override;
     void startNote (int midiNoteNumber, float velocity, juce::SynthesiserSound* sound,
@@ -32,6 +35,7 @@ public:
 private:
     const lum::syn::VoiceParams& patch;
     const ChannelControllers& controllers;
+    const lum::syn::TuningTable* const& tuning;
     lum::syn::VoiceEngine engine;
     int channel = 1;
     bool slideNext = false;

@@ -1,6 +1,10 @@
 #include "AudioMeasure.h"
 
+#include "analysis/Fft.h"
+
 #include <cmath>
+#include <complex>
+#include <vector>
 
 namespace AudioMeasure
 {
@@ -21,6 +25,48 @@ double zeroCrossingFrequency (const float* samples, int start, int end, double s
     }
     return crossings < 2 ? 0.0 : (crossings - 1) * sampleRate / (last - first);
 }
+
+namespace
+{
+constexpr double twoPi = 2.0 * juce::MathConstants<double>::pi;
+
+double hann (int i, int length) { return 0.5 - 0.5 * std::cos (twoPi * i / length); }
+
+std::complex<double> hannDft (const float* samples, int length, double cyclesPerSample)
+{
+    std::complex<double> sum;
+    for (int i = 0; i < length; ++i)
+        sum += samples[i] * hann (i, length) * std::polar (1.0, -twoPi * cyclesPerSample * i);
+    return sum;
+}
+} // namespace
+
+double spectralFrequency (const float* samples, int start, int end, double sampleRate)
+{
+    int half = 1;
+    while (half * 4 <= end - start)
+        half *= 2;
+
+    std::vector<std::complex<double>> bins ((size_t) (2 * half));
+    for (int i = 0; i < 2 * half; ++i)
+        bins[(size_t) i] = samples[start + i] * hann (i, 2 * half);
+    analysis::fft (bins);
+    size_t peakBin = 1;
+    for (size_t k = 1; k < (size_t) half; ++k)
+        if (std::abs (bins[k]) > std::abs (bins[peakBin]))
+            peakBin = k;
+    const auto a = std::log (std::abs (bins[peakBin - 1])), b = std::log (std::abs (bins[peakBin])),
+               c = std::log (std::abs (bins[peakBin + 1]));
+    const auto coarse = ((double) peakBin + 0.5 * (a - c) / (a - 2.0 * b + c)) / (2.0 * half); // cycles per sample
+
+    // Off the coarse frequency by x, a tone turns x * half cycles more than it between the halves.
+    const auto turn = std::arg (hannDft (samples + start + half, half, coarse) / hannDft (samples + start, half, coarse));
+    const auto expected = twoPi * coarse * half;
+    const auto offset = std::remainder (turn - expected, twoPi) / (twoPi * half);
+    return (coarse + offset) * sampleRate;
+}
+
+double cents (double from, double to) { return 1200.0 * std::log2 (to / from); }
 
 double toneAmplitude (const float* samples, int start, int end, double frequency, double sampleRate)
 {

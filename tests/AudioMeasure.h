@@ -8,6 +8,14 @@ namespace AudioMeasure
 // Frequency from the rising zero crossings (interpolated) between two sample positions.
 double zeroCrossingFrequency (const float* samples, int start, int end, double sampleRate);
 
+// Frequency of the loudest component, as a tuner reads it: the peak of a spectrum, then the phase it
+// turns between the first and second halves of the stretch, precise to a thousandth of a cent on a
+// steady tone.
+double spectralFrequency (const float* samples, int start, int end, double sampleRate);
+
+// The interval from one frequency to another in cents.
+double cents (double from, double to);
+
 // Amplitude of the component at a frequency (Hann-windowed single-bin DFT), 1.0 for a full-scale sine.
 double toneAmplitude (const float* samples, int start, int end, double frequency, double sampleRate);
 

@@ -44,7 +44,7 @@ TEST (InstanceSettings, DefaultsWriteNothingAndUnreadableValuesTakeTheirDefault)
     InstanceSettings().writeTo (state);
     EXPECT_EQ (state.getNumProperties(), 0);
 
-    InstanceSettings { Quality::high, "Glass Pad" }.writeTo (state);
+    InstanceSettings { Quality::high, "Glass Pad", "a scale's text", "a mapping's text" }.writeTo (state);
     InstanceSettings().writeTo (state);
     EXPECT_EQ (state.getNumProperties(), 0) << "settings back at their defaults are removed";
 

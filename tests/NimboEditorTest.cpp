@@ -3,12 +3,14 @@
 #include "Pixels.h"
 #include "PresetHarness.h"
 #include "Presets.h"
+#include "ui/FilePanel.h"
 #include "ui/InlineDialog.h"
 #include "ui/LabeledCombo.h"
 #include "ui/LabeledKnob.h"
 #include "ui/LumLookAndFeel.h"
 #include "ui/MeterComponent.h"
 #include "ui/ScopeView.h"
+#include "ui/SettingsMenu.h"
 #include "ui/Theme.h"
 #include "ui/TwoStateSwitch.h"
 
@@ -31,7 +33,9 @@ constexpr int meterIndex = numControls + 1;
 constexpr int keyboardIndex = numControls + 2;
 constexpr int bandIndex = numControls + 3;
 constexpr int qualitySwitchIndex = numControls + 4;
-constexpr int dialogIndex = numControls + 5;
+constexpr int settingsMenuIndex = numControls + 5;
+constexpr int filePanelIndex = numControls + 6;
+constexpr int dialogIndex = numControls + 7;
 
 int indexOf (const juce::String& paramId)
 {
@@ -70,10 +74,10 @@ struct Editor : testing::Test
 };
 } // namespace
 
-TEST_F (Editor, HoldsOneCaptionedControlPerParameterThenPresetBoxMeterKeyboardBandAndQualitySwitch)
+TEST_F (Editor, HoldsOneCaptionedControlPerParameterThenPresetBoxMeterKeyboardBandQualitySwitchAndSettings)
 {
     open();
-    ASSERT_EQ (editor->getNumChildComponents(), numControls + 6);
+    ASSERT_EQ (editor->getNumChildComponents(), numControls + 8);
     EXPECT_EQ (processor.getParameters().size(), numControls);
 
     for (int i = 0; i < numControls; ++i)
@@ -99,7 +103,10 @@ TEST_F (Editor, HoldsOneCaptionedControlPerParameterThenPresetBoxMeterKeyboardBa
     EXPECT_EQ (keyboard->getKeyWidth(), 20.0f);
     EXPECT_EQ (keyboard->getOrientation(), juce::MidiKeyboardComponent::horizontalKeyboard);
     EXPECT_NE (dynamic_cast<DisplayBand*> (&child (bandIndex)), nullptr);
-    // On top of everything, hidden until it asks something.
+    EXPECT_NE (dynamic_cast<lum::ui::SettingsMenu*> (&child (settingsMenuIndex)), nullptr);
+    // On top of everything, hidden until they ask something: a refusal's message over the files.
+    EXPECT_NE (dynamic_cast<lum::ui::FilePanel*> (&child (filePanelIndex)), nullptr);
+    EXPECT_FALSE (child (filePanelIndex).isVisible());
     EXPECT_NE (dynamic_cast<lum::ui::InlineDialog*> (&child (dialogIndex)), nullptr);
     EXPECT_FALSE (child (dialogIndex).isVisible());
 

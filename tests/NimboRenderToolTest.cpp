@@ -1,4 +1,5 @@
 #include "AudioMeasure.h"
+#include "RenderToolRun.h"
 #include "Presets.h"
 #include "presets/PresetFile.h"
 
@@ -13,20 +14,6 @@
 // and the files it leaves.
 namespace
 {
-struct ToolRun
-{
-    int exitCode = -1;
-    juce::String output; // stdout and stderr together
-};
-
-struct Wav
-{
-    juce::AudioBuffer<float> audio;
-    double sampleRate = 0.0;
-    unsigned int bits = 0;
-    bool floatSamples = false;
-};
-
 struct MidiNote
 {
     double start;  // quarter notes
@@ -45,35 +32,7 @@ protected:
 
     void TearDown() override { dir.deleteRecursively(); }
 
-    static ToolRun run (const juce::StringArray& arguments)
-    {
-        juce::StringArray command { NIMBO_RENDER_TOOL };
-        command.addArray (arguments);
-
-        juce::ChildProcess process;
-        ToolRun result;
-        if (! process.start (command))
-            return result;
-        result.output = process.readAllProcessOutput();
-        process.waitForProcessToFinish (-1);
-        result.exitCode = (int) process.getExitCode();
-        return result;
-    }
-
-    static Wav readWav (const juce::File& file)
-    {
-        Wav wav;
-        juce::WavAudioFormat format;
-        std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (file.createInputStream().release(), true));
-        if (reader == nullptr)
-            return wav;
-        wav.sampleRate = reader->sampleRate;
-        wav.bits = reader->bitsPerSample;
-        wav.floatSamples = reader->usesFloatingPointData;
-        wav.audio.setSize ((int) reader->numChannels, (int) reader->lengthInSamples);
-        reader->read (&wav.audio, 0, (int) reader->lengthInSamples, 0, true, true);
-        return wav;
-    }
+    static ToolRun run (const juce::StringArray& arguments) { return ToolRun::of (arguments); }
 
     // Tempo changes as (quarter note, BPM); notes on key 60 at full velocity.
     juce::File writeMidi (const juce::String& name, int type, const std::vector<std::pair<double, double>>& tempos,

@@ -15,12 +15,13 @@ constexpr double rate = 48000.0;
 
 // Both kinds of synthesiser play with the same controllers: only our own would ever change them.
 const ChannelControllers controllers;
+const lum::syn::TuningTable* const tuning = &lum::syn::TuningTable::standard();
 
 void fill (juce::Synthesiser& synth, const lum::syn::VoiceParams& patch)
 {
     synth.addSound (new NimboSound());
     for (int i = 0; i < NimboProcessor::numVoices; ++i)
-        synth.addVoice (new NimboVoice (patch, controllers));
+        synth.addVoice (new NimboVoice (patch, controllers, tuning));
     synth.setCurrentPlaybackSampleRate (rate);
     for (int i = 0; i < synth.getNumVoices(); ++i)
         dynamic_cast<NimboVoice*> (synth.getVoice (i))->prepare (rate, 64);

@@ -2,11 +2,13 @@
 
 #include "HostStateBlocks.h"
 #include "NimboProcessor.h"
+#include "state/InstanceSettings.h"
 #include "state/StateFormat.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 // Helpers for tests that save, damage and restore the instrument's state.
@@ -101,17 +103,24 @@ inline void expectAllFiniteAndInRange (NimboProcessor& processor, const std::str
     }
 }
 
-// The instrument's own block with high quality chosen, as its editor's switch leaves it. Whatever a
-// wrapper keeps after the tree is kept.
-inline juce::MemoryBlock withHighQuality (const juce::MemoryBlock& block)
+// The instrument's own block with its settings changed, as its editor leaves them. Whatever a wrapper
+// keeps after the tree is kept.
+inline juce::MemoryBlock withSettings (const juce::MemoryBlock& block, const std::function<void (InstanceSettings&)>& change)
 {
     juce::MemoryInputStream in (block, false);
     auto tree = juce::ValueTree::readFromStream (in);
-    tree.setProperty ("quality", "high", nullptr);
+    auto settings = InstanceSettings::readFrom (tree);
+    change (settings);
+    settings.writeTo (tree);
     juce::MemoryOutputStream out;
     tree.writeToStream (out);
     out.write (static_cast<const char*> (block.getData()) + in.getPosition(), block.getSize() - (size_t) in.getPosition());
     return out.getMemoryBlock();
+}
+
+inline juce::MemoryBlock withHighQuality (const juce::MemoryBlock& block)
+{
+    return withSettings (block, [] (InstanceSettings& settings) { settings.quality = InstanceSettings::Quality::high; });
 }
 
 inline juce::String savedQuality (const juce::MemoryBlock& block)

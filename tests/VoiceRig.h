@@ -23,7 +23,7 @@ struct VoiceRig
     {
         synth.addSound (new NimboSound());
         for (int i = 0; i < numVoices; ++i)
-            synth.addVoice (new NimboVoice (synth.patch, synth.controllers));
+            synth.addVoice (new NimboVoice (synth.patch, synth.controllers, synth.tuning));
         synth.setCurrentPlaybackSampleRate (rate);
         for (int i = 0; i < numVoices; ++i)
             dynamic_cast<NimboVoice*> (synth.getVoice (i))->prepare (rate, maxBlock);

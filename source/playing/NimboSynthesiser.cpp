@@ -89,6 +89,9 @@ juce::SynthesiserVoice* NimboSynthesiser::findVoiceToSteal (juce::SynthesiserSou
 void NimboSynthesiser::noteOn (int midiChannel, int midiNoteNumber, float velocity)
 {
     const juce::ScopedLock sl (lock);
+    // A key the tuning leaves unmapped plays nothing and is not held: the mono line never returns to it.
+    if (! tuning->isMapped (midiNoteNumber))
+        return;
     // Kept in every mode, so a switch to mono while keys are held knows them.
     const bool keyWasHeld = heldKeys.newest() != nullptr;
     heldKeys.press ({ midiChannel, midiNoteNumber, velocity });
@@ -183,7 +186,8 @@ void NimboSynthesiser::playMono (const HeldKeys::Key& key, bool slide)
 {
     auto* line = voices.getFirst();
     auto sound = sounds.getFirst();
-    if (sound == nullptr || ! sound->appliesToNote (key.note) || ! sound->appliesToChannel (key.channel))
+    if (sound == nullptr || ! sound->appliesToNote (key.note) || ! sound->appliesToChannel (key.channel)
+        || ! tuning->isMapped (key.note))
         return;
 
     if (auto* nimboVoice = dynamic_cast<NimboVoice*> (line))

@@ -3,6 +3,7 @@
 #include "ChannelControllers.h"
 #include "HeldKeys.h"
 #include "syn/PatchGlide.h"
+#include "syn/TuningTable.h"
 #include "syn/VoiceParams.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -28,6 +29,8 @@ public:
     lum::syn::VoiceParams patch;
     // Read by the voices when a note starts and when a controller moves.
     ChannelControllers controllers;
+    // The keys' pitches for the block; a key it leaves unmapped starts nothing. Audio thread.
+    const lum::syn::TuningTable* tuning = &lum::syn::TuningTable::standard();
 
     void prepare (double sampleRate, int maxBlock);
     // Renders a block with its patch, the continuous values gliding there from the last block's.

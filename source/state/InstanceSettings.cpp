@@ -5,6 +5,8 @@ namespace
 const juce::Identifier qualityProperty { "quality" };
 const juce::String highQuality { "high" };
 const juce::Identifier userPresetProperty { "userPreset" };
+const juce::Identifier tuningScaleProperty { "tuningScale" };
+const juce::Identifier tuningMappingProperty { "tuningMapping" };
 
 void setOrRemove (juce::ValueTree& state, const juce::Identifier& property, bool isDefault, const juce::var& value)
 {
@@ -19,6 +21,8 @@ void InstanceSettings::writeTo (juce::ValueTree& state) const
 {
     setOrRemove (state, qualityProperty, quality == Quality::standard, highQuality);
     setOrRemove (state, userPresetProperty, userPreset.isEmpty(), userPreset);
+    setOrRemove (state, tuningScaleProperty, tuningScale.isEmpty(), tuningScale);
+    setOrRemove (state, tuningMappingProperty, tuningMapping.isEmpty(), tuningMapping);
 }
 
 InstanceSettings InstanceSettings::readFrom (const juce::ValueTree& state)
@@ -27,5 +31,7 @@ InstanceSettings InstanceSettings::readFrom (const juce::ValueTree& state)
     if (state[qualityProperty].toString() == highQuality)
         settings.quality = Quality::high;
     settings.userPreset = state[userPresetProperty].toString();
+    settings.tuningScale = state[tuningScaleProperty].toString();
+    settings.tuningMapping = state[tuningMappingProperty].toString();
     return settings;
 }

@@ -16,6 +16,9 @@ struct InstanceSettings
     Quality quality = Quality::standard;
     // The user preset the sound was loaded from, by name; empty when it came from a factory program.
     juce::String userPreset;
+    // The tuning's scale (.scl) and keyboard mapping (.kbm), each as its file's whole text; empty when
+    // not loaded.
+    juce::String tuningScale, tuningMapping;
 
     void writeTo (juce::ValueTree& state) const;
     static InstanceSettings readFrom (const juce::ValueTree& state);

@@ -29,11 +29,9 @@ struct PhaseGenerator
     static constexpr uint64_t mask = (1ull << 48) - 1;
     uint64_t state;
 };
-
-double noteFrequency (int midiNoteNumber) noexcept { return 440.0 * std::pow (2.0, (midiNoteNumber - 69) / 12.0); }
 } // namespace
 
-void VoiceEngine::noteOn (int midiNoteNumber, float velocity, int wheel, const VoiceParams& params)
+void VoiceEngine::noteOn (int midiNoteNumber, double frequency, float velocity, int wheel, const VoiceParams& params)
 {
     note.velocity = velocity;
     note.key = midiNoteNumber;
@@ -42,7 +40,6 @@ void VoiceEngine::noteOn (int midiNoteNumber, float velocity, int wheel, const V
     note.pressure.value = pressure;
     pitchWheelMoved (wheel);
 
-    const auto frequency = noteFrequency (midiNoteNumber);
     // A voice's first note, or glide off: start at the note's own pitch.
     if (note.currentFreq <= 0.0 || params.glide < 0.0001f)
         note.currentFreq = frequency;
@@ -62,9 +59,9 @@ void VoiceEngine::noteOn (int midiNoteNumber, float velocity, int wheel, const V
     note.filterEnv.noteOn();
 }
 
-void VoiceEngine::slideTo (int midiNoteNumber, const VoiceParams& params) noexcept
+void VoiceEngine::slideTo (double frequency, const VoiceParams& params) noexcept
 {
-    note.targetFreq = noteFrequency (midiNoteNumber);
+    note.targetFreq = frequency;
     if (params.glide < 0.0001f)
         note.currentFreq = note.targetFreq;
 }

@@ -18,12 +18,13 @@ class VoiceEngine
 public:
     void prepare (double sampleRate);
 
-    // wheel: the pitch wheel's 14-bit position, 8192 at rest. The note starts with the mod wheel and
-    // pressure already where they were last set, without a ramp.
-    void noteOn (int midiNoteNumber, float velocity, int wheel, const VoiceParams& params);
-    // The sounding note moves to another key at the glide time, keeping its envelopes, phases and
+    // frequency: the key's pitch in hertz as the tuning has it. wheel: the pitch wheel's 14-bit
+    // position, 8192 at rest. The note starts with the mod wheel and pressure already where they were
+    // last set, without a ramp.
+    void noteOn (int midiNoteNumber, double frequency, float velocity, int wheel, const VoiceParams& params);
+    // The sounding note moves to another pitch at the glide time, keeping its envelopes, phases and
     // velocity: a legato step.
-    void slideTo (int midiNoteNumber, const VoiceParams& params) noexcept;
+    void slideTo (double frequency, const VoiceParams& params) noexcept;
     void noteOff() noexcept;
     // The note is over at once (a stolen voice), but what it was sounding fades out as the tail under
     // a short ramp, so the cut makes no click.

@@ -122,8 +122,22 @@ void HostedInstrument::applyPreset (const Presets::Preset& preset)
             setPlain (*spec, value);
 }
 
-// The framework's VST3 host keeps the instrument's own block, in base64, in an "IComponent" element.
 void HostedInstrument::setQuality (InstanceSettings::Quality quality)
+{
+    changeSettings ([quality] (InstanceSettings& settings) { settings.quality = quality; });
+}
+
+void HostedInstrument::setTuning (const juce::String& scaleText, const juce::String& mappingText)
+{
+    changeSettings ([&] (InstanceSettings& settings)
+    {
+        settings.tuningScale = scaleText;
+        settings.tuningMapping = mappingText;
+    });
+}
+
+// The framework's VST3 host keeps the instrument's own block, in base64, in an "IComponent" element.
+void HostedInstrument::changeSettings (const std::function<void (InstanceSettings&)>& change)
 {
     juce::MemoryBlock saved;
     instance->getStateInformation (saved);
@@ -138,7 +152,7 @@ void HostedInstrument::setQuality (InstanceSettings::Quality quality)
     juce::MemoryInputStream in (block, false);
     auto tree = juce::ValueTree::readFromStream (in);
     auto settings = InstanceSettings::readFrom (tree);
-    settings.quality = quality;
+    change (settings);
     settings.writeTo (tree);
     juce::MemoryOutputStream edited;
     tree.writeToStream (edited);

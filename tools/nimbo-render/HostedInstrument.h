@@ -6,6 +6,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <functional>
 #include <memory>
 
 // The instrument loaded from its VST3 bundle through the framework's hosting, as a DAW loads it,
@@ -28,13 +29,16 @@ public:
     // A user preset as the editor loads it: each value it holds, limited to its parameter's range.
     void applyPreset (const Presets::Preset& preset);
 
-    // Not a parameter: it travels in the instrument's saved block, so it is set by a restore.
+    // Not parameters: they travel in the instrument's saved block, so they are set by a restore.
     void setQuality (InstanceSettings::Quality quality);
+    // A scale's and a keyboard mapping's whole text, either may be empty.
+    void setTuning (const juce::String& scaleText, const juce::String& mappingText);
 
     juce::AudioPluginInstance& plugin() { return *instance; }
     int numChannels() const { return channels; }
 
 private:
+    void changeSettings (const std::function<void (InstanceSettings&)>& change);
     // The hosted instance knows its parameters only by number; the table they come from gives each its
     // ID and range. Parameter i of the hosted instance is entry i of the table; nullptr for an unknown ID.
     static const Params::Spec* find (const juce::String& id);

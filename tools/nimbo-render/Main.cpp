@@ -9,6 +9,7 @@
 #include "Renderer.h"
 #include "WavOutput.h"
 #include "presets/PresetFile.h"
+#include "tuning/TuningFile.h"
 
 #include <iostream>
 #include <optional>
@@ -50,9 +51,29 @@ std::optional<Presets::Preset> presetFileNamed (const juce::String& argument)
     return read.preset;
 }
 
+struct TuningTexts
+{
+    juce::String scale, mapping;
+};
+
+// Each file read as the editor reads it; one that cannot be used is an argument error.
+TuningTexts tuningFiles (const RenderOptions& options)
+{
+    const auto text = [] (const juce::File& file, TuningFile::Read (*read) (const juce::File&)) -> juce::String
+    {
+        if (file == juce::File())
+            return {};
+        const auto result = read (file);
+        if (result.error.isNotEmpty())
+            throw RenderError (RenderError::badArguments, (shown (file) + ": " + result.error).toStdString());
+        return result.text;
+    };
+    return { text (options.scale, TuningFile::readScale), text (options.mapping, TuningFile::readMapping) };
+}
+
 // Preset first, then the overrides on top, as a user would pick a sound and then tweak it.
 void configure (HostedInstrument& instrument, const RenderOptions& options, int preset,
-                const std::optional<Presets::Preset>& presetFile)
+                const std::optional<Presets::Preset>& presetFile, const TuningTexts& tuning)
 {
     if (preset >= 0)
         instrument.selectPreset (preset);
@@ -62,6 +83,8 @@ void configure (HostedInstrument& instrument, const RenderOptions& options, int 
         instrument.setParameter (id, value);
     if (options.highQuality)
         instrument.setQuality (InstanceSettings::Quality::high);
+    if (tuning.scale.isNotEmpty() || tuning.mapping.isNotEmpty())
+        instrument.setTuning (tuning.scale, tuning.mapping);
 }
 
 // Returns false when the instrument produced non-finite samples (the files are still written, to look at).
@@ -98,6 +121,7 @@ int run (const juce::StringArray& arguments)
         throw RenderError (RenderError::badMidi, (plan.name + " lasts " + juce::String (plan.endSeconds(), 0)
                                                   + " s; at most an hour can be rendered").toStdString());
 
+    const auto tuning = tuningFiles (options);
     auto instrument = std::make_unique<HostedInstrument> (options.plugin, options.sampleRate, options.blockSize, options.mono);
     const auto presetNames = instrument->presetNames();
 
@@ -111,7 +135,7 @@ int run (const juce::StringArray& arguments)
                           options.output });
 
     // Everything the user typed is checked before the first file is touched.
-    configure (*instrument, options, jobs.front().preset, presetFile);
+    configure (*instrument, options, jobs.front().preset, presetFile, tuning);
     if (options.allPresets)
         OutputFiles::checkWritableFolder (options.output);
     else
@@ -124,7 +148,7 @@ int run (const juce::StringArray& arguments)
         if (instrument == nullptr)
         {
             instrument = std::make_unique<HostedInstrument> (options.plugin, options.sampleRate, options.blockSize, options.mono);
-            configure (*instrument, options, job.preset, presetFile);
+            configure (*instrument, options, job.preset, presetFile, tuning);
         }
         const auto presetName = job.preset >= 0 ? presetNames[job.preset]
                               : presetFile.has_value() ? presetFile->name

@@ -137,6 +137,10 @@ RenderOptions parse (const juce::StringArray& arguments)
             flag();
             options.allPresets = true;
         }
+        else if (argument == "--scale")
+            options.scale = juce::File::getCurrentWorkingDirectory().getChildFile (value());
+        else if (argument == "--mapping")
+            options.mapping = juce::File::getCurrentWorkingDirectory().getChildFile (value());
         else if (argument == "--plugin")
             pluginText = value();
         else if (argument.startsWith ("-") && argument.length() > 1)
@@ -186,12 +190,15 @@ through the NIMBO VST3 instrument and writes a WAV file with a spectrogram and w
       --bits 24|32      24-bit integer or 32-bit float samples (default 24)
       --quality standard|high
                         the instrument's output quality (default standard)
+      --scale FILE      play in the tuning of a Scala scale file (.scl)
+      --mapping FILE    with a Scala keyboard mapping (.kbm): which key plays which degree, and
+                        the reference key's frequency (with no --scale, of twelve equal steps)
       --mono            one channel instead of two
       --plugin PATH     the VST3 bundle to host (default: the one this build made, else
                         ~/.vst3/Nimbo.vst3, else /usr/lib/vst3/Nimbo.vst3)
   -h, --help            show this text
 
-Exit status: 0 done, 2 bad arguments, 3 unreadable MIDI file, 4 output not writable,
+Exit status: 0 done, 2 bad arguments or tuning files, 3 unreadable MIDI file, 4 output not writable,
 5 plug-in did not load, 6 the instrument produced non-finite samples.
 )";
 }

@@ -22,6 +22,7 @@ struct RenderOptions
     bool floatSamples = false;            // 32-bit float instead of 24-bit integer
     bool mono = false;
     bool highQuality = false;             // the output stage oversampled, as the editor's switch sets it
+    juce::File scale, mapping;            // Scala tuning files; none: standard tuning
     bool allPresets = false;
     bool help = false;
 };

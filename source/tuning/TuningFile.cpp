@@ -1,0 +1,76 @@
+#include "TuningFile.h"
+
+#include "syn/KeyboardMapping.h"
+#include "syn/ScalaScale.h"
+
+namespace TuningFile
+{
+namespace
+{
+bool isText (const juce::MemoryBlock& bytes)
+{
+    for (size_t i = 0; i < bytes.getSize(); ++i)
+    {
+        const auto byte = (juce::uint8) bytes[i];
+        if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r')
+            return false;
+    }
+    return true;
+}
+
+juce::String decode (const juce::MemoryBlock& bytes)
+{
+    const auto* data = static_cast<const char*> (bytes.getData());
+    auto size = bytes.getSize();
+    if (size >= 3 && juce::CharPointer_UTF8::isByteOrderMark (data))
+    {
+        data += 3;
+        size -= 3;
+    }
+    if (juce::CharPointer_UTF8::isValidString (data, (int) size))
+        return juce::String::fromUTF8 (data, (int) size);
+
+    juce::String latin1;
+    latin1.preallocateBytes (size * 2);
+    for (size_t i = 0; i < size; ++i)
+        latin1 += juce::String::charToString ((juce::juce_wchar) (juce::uint8) data[i]);
+    return latin1;
+}
+
+template <typename Parse>
+Read readChecked (const juce::File& file, Parse&& parseError)
+{
+    auto read = readText (file);
+    if (read.error.isEmpty())
+        read.error = parseError (read.text);
+    if (read.error.isNotEmpty())
+        read.text = {};
+    return read;
+}
+} // namespace
+
+Read readText (const juce::File& file)
+{
+    if (! file.existsAsFile())
+        return { {}, "the file does not exist" };
+    if (file.getSize() > maxBytes)
+        return { {}, "the file is larger than " + juce::String (maxBytes / 1024) + " KB, more than any tuning needs" };
+
+    juce::MemoryBlock bytes;
+    if (! file.loadFileAsData (bytes))
+        return { {}, "the file cannot be read" };
+    if (! isText (bytes))
+        return { {}, "not a text file" };
+    return { decode (bytes), {} };
+}
+
+Read readScale (const juce::File& file)
+{
+    return readChecked (file, [] (const juce::String& text) { return lum::syn::ScalaScale::parse (text).error; });
+}
+
+Read readMapping (const juce::File& file)
+{
+    return readChecked (file, [] (const juce::String& text) { return lum::syn::KeyboardMapping::parse (text).error; });
+}
+} // namespace TuningFile
