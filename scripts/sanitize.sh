@@ -20,7 +20,7 @@ configure() {
 }
 
 configure build-asan "-fsanitize=address,undefined,fuzzer-no-link" -DNIMBO_BUILD_FUZZER=ON
-cmake --build build-asan --target lum_syn_tests nimbo_tests nimbo_state_fuzzer
+cmake --build build-asan --target lum_syn_tests nimbo_tests nimbo_state_fuzzer nimbo_file_fuzzer
 
 # Runs the tests a filter selects, on the virtual display, for at most 30 minutes. It fails when the
 # filter, or any one of its patterns, selects no test (a renamed suite would leave a stage quietly
