@@ -135,6 +135,7 @@ TEST_F (PresetFiles, BadFilesAreRefusedWithOneLineAndChangeNothingOddValuesAreLi
         { "Unknown ID", presetWith ("<PARAM id=\"wobble\" value=\"1\"/><PARAM id=\"reso\" value=\"0.55\"/>"), nullptr, 3000.0f, 0.55f },
         { "Deep", presetWith (juce::String::repeatedString ("<a>", 50000) + juce::String::repeatedString ("</a>", 50000)),
           "nested too deeply", 3000.0f, 0.25f },
+        { "Instruction", presetWith ("<?pi?>text"), "processing instruction inside an element", 3000.0f, 0.25f },
         { "Huge", valid + juce::String::repeatedString (" ", (int) PresetFile::maxFileBytes), "too large to be a preset", 3000.0f, 0.25f },
         { "Binary", juce::String (juce::CharPointer_UTF8 ("\x7f" "ELF\x02\x01\x01")) + juce::String::repeatedString ("\x01\x02", 500),
           "damaged or not a preset", 3000.0f, 0.25f },

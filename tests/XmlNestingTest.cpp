@@ -2,30 +2,34 @@
 
 #include <gtest/gtest.h>
 
-TEST (XmlNesting, CountsElementsAndPassesOverWhatIsNoElement)
+using XmlNesting::Hazard;
+
+TEST (XmlNesting, FindsDeepElementsAndInstructionsInsideThemPassingOverWhatIsNoElement)
 {
     const struct
     {
         const char* text;
         int levels;
-        bool deeper;
+        Hazard hazard;
     } cases[] = {
-        { "<a><b/></a>", 2, false },
-        { "<a><b/></a>", 1, true },                                   // a self-closed child is a level too
-        { "<a><b></b><c><d/></c></a>", 2, true },
-        { "<a><b></b><c></c></a>", 2, false },                        // siblings close before the next opens
-        { "<?xml version=\"1.0\"?><!-- <x><y><z> --><a/>", 1, false },
-        { "<a><![CDATA[<x><y><z>]]></a>", 1, false },
-        { "<a title=\"1 > 0 <x><y>\" other='<z>'/>", 1, false },        // markup inside quoted values
-        { "<!DOCTYPE a><a></a>", 1, false },
-        { "no markup at all", 0, false },
-        { "</a></a></a><b><c/></b>", 2, false },                      // stray closings never go below the root
-        { "<a><b", 1, true },                                         // cut short inside a tag
+        { "<a><b/></a>", 2, Hazard::none },
+        { "<a><b/></a>", 1, Hazard::tooDeep },                           // a self-closed child is a level too
+        { "<a><b></b><c><d/></c></a>", 2, Hazard::tooDeep },
+        { "<a><b></b><c></c></a>", 2, Hazard::none },                    // siblings close before the next opens
+        { "<?xml version=\"1.0\"?><!-- <x><y><z> --><a/>", 1, Hazard::none },
+        { "<a><![CDATA[<x><y><z>]]></a>", 1, Hazard::none },
+        { "<a title=\"1 > 0 <x><y>\" other='<z>'/>", 1, Hazard::none }, // markup inside quoted values
+        { "<!DOCTYPE a><a></a>", 1, Hazard::none },
+        { "no markup at all", 0, Hazard::none },
+        { "</a></a></a><b><c/></b>", 2, Hazard::none },                 // stray closings never go below the root
+        { "<a><b", 1, Hazard::tooDeep },                                // cut short inside a tag
+        { "<a><?pi?>text</a>", 8, Hazard::instructionInsideElement },    // the framework's reader loops on it
+        { "<a><!-- <?pi?> --></a>", 8, Hazard::none },
     };
     for (const auto& c : cases)
-        EXPECT_EQ (XmlNesting::deeperThan (c.text, c.levels), c.deeper) << c.text << " against " << c.levels;
+        EXPECT_EQ (XmlNesting::hazardIn (c.text, c.levels), c.hazard) << c.text << " against " << c.levels;
 
     const auto deep = juce::String::repeatedString ("<a>", 100000);
-    EXPECT_TRUE (XmlNesting::deeperThan (deep, 8));
-    EXPECT_FALSE (XmlNesting::deeperThan (deep, 100000));
+    EXPECT_EQ (XmlNesting::hazardIn (deep, 8), Hazard::tooDeep);
+    EXPECT_EQ (XmlNesting::hazardIn (deep, 100000), Hazard::none);
 }

@@ -58,8 +58,13 @@ ReadResult parse (const juce::String& text, const std::vector<Params::Spec>& tab
     if (text.trim().isEmpty())
         return refuse ("the file is empty");
 
-    if (XmlNesting::deeperThan (text, maxNesting))
-        return refuse ("the file is damaged (its elements are nested too deeply)");
+    switch (XmlNesting::hazardIn (text, maxNesting))
+    {
+        case XmlNesting::Hazard::tooDeep: return refuse ("the file is damaged (its elements are nested too deeply)");
+        case XmlNesting::Hazard::instructionInsideElement:
+            return refuse ("the file is damaged (a processing instruction inside an element)");
+        case XmlNesting::Hazard::none: break;
+    }
     const auto xml = juce::parseXML (text);
     if (xml == nullptr)
         return refuse ("the file is damaged or not a preset (no readable XML)");

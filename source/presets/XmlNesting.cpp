@@ -39,7 +39,7 @@ namespace
     }
 } // namespace
 
-bool deeperThan (const juce::String& text, int levels)
+Hazard hazardIn (const juce::String& text, int levels)
 {
     const auto utf8 = text.toStdString();
     const auto* p = utf8.data();
@@ -53,7 +53,11 @@ bool deeperThan (const juce::String& text, int levels)
         else if (rest >= 9 && std::memcmp (p, "<![CDATA[", 9) == 0)
             p = after (p + 9, end, "]]>");
         else if (rest >= 2 && p[1] == '?')
+        {
+            if (depth > 0)
+                return Hazard::instructionInsideElement;
             p = after (p + 2, end, "?>");
+        }
         else if (rest >= 2 && p[1] == '!')
             p = after (p + 2, end, ">");
         else
@@ -64,11 +68,11 @@ bool deeperThan (const juce::String& text, int levels)
             if (closing)
                 depth = std::max (0, depth - 1);
             else if (depth + 1 > levels)
-                return true;
+                return Hazard::tooDeep;
             else if (! selfClosing)
                 ++depth;
         }
     }
-    return false;
+    return Hazard::none;
 }
 } // namespace XmlNesting
