@@ -17,22 +17,24 @@ namespace
         return end;
     }
 
-    // The position just after a tag's closing '>', passing over quoted attribute values; sets
-    // selfClosing when the tag ends with "/>".
+    // The position just after a tag's closing '>', passing over quoted attribute values (a quote opens
+    // one only after an '=', as the reader takes it); sets selfClosing when the tag ends with "/>".
     const char* afterTag (const char* from, const char* end, bool& selfClosing)
     {
-        char quote = 0;
+        char quote = 0, previous = 0;
         for (auto* p = from; p < end; ++p)
         {
             if (quote != 0)
                 quote = *p == quote ? 0 : quote;
-            else if (*p == '"' || *p == '\'')
+            else if ((*p == '"' || *p == '\'') && previous == '=')
                 quote = *p;
             else if (*p == '>')
             {
                 selfClosing = p > from && p[-1] == '/';
                 return p + 1;
             }
+            if (quote == 0 && ! juce::CharacterFunctions::isWhitespace (*p))
+                previous = *p;
         }
         selfClosing = false;
         return end;
@@ -45,6 +47,7 @@ Hazard hazardIn (const juce::String& text, int levels)
     const auto* p = utf8.data();
     const auto* end = p + utf8.size();
     int depth = 0;
+    bool elementSeen = false;
     while ((p = static_cast<const char*> (std::memchr (p, '<', (size_t) (end - p)))) != nullptr)
     {
         const auto rest = (size_t) (end - p);
@@ -53,15 +56,16 @@ Hazard hazardIn (const juce::String& text, int levels)
         else if (rest >= 9 && std::memcmp (p, "<![CDATA[", 9) == 0)
             p = after (p + 9, end, "]]>");
         else if (rest >= 2 && p[1] == '?')
-        {
-            if (depth > 0)
-                return Hazard::instructionInsideElement;
             p = after (p + 2, end, "?>");
-        }
         else if (rest >= 2 && p[1] == '!')
             p = after (p + 2, end, ">");
         else
         {
+            // Instructions belong before the first element: one anywhere after its start is refused,
+            // however the text around it reads.
+            if (! elementSeen && memmem (p, rest, "<?", 2) != nullptr)
+                return Hazard::instructionInsideElement;
+            elementSeen = true;
             const auto closing = rest >= 2 && p[1] == '/';
             bool selfClosing = false;
             p = afterTag (p + 1, end, selfClosing);
