@@ -11,6 +11,8 @@ constexpr int margin = 18;          // pixels around everything
 constexpr int headerHeight = 56;    // pixels
 constexpr int titleWidth = 250;     // pixels kept free for the painted title
 constexpr int presetWidth = 160;    // pixels
+constexpr int stepWidth = 22;       // pixels of the previous and next buttons
+constexpr int browseWidth = 70;     // pixels
 constexpr int meterWidth = 60;      // pixels
 constexpr int switchWidth = 96;     // pixels
 constexpr int keyboardHeight = 74;  // pixels
@@ -23,7 +25,7 @@ constexpr int bandGap = 4;          // pixels above and below the band of pictur
 NimboEditor::NimboEditor (NimboProcessor& p)
     : juce::AudioProcessorEditor (p),
       processorRef (p),
-      presetBox (p, history, dialog),
+      presetBox (p, history, dialog, browserMemory),
       meter (p.meterLevels.output, "OUT"),
       keyboard (p.keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard),
       band (p, p.apvts, p.scopeFeed)
@@ -43,6 +45,14 @@ NimboEditor::NimboEditor (NimboProcessor& p)
     }
 
     addAndMakeVisible (presetBox);
+    presetBox.onBrowse = [this] { browser.open(); };
+    browser.onLoad = [this] (const SoundCatalogue::Sound& sound)
+    {
+        if (sound.isFactory())
+            presetBox.loadFactory (sound.factoryProgram);
+        else
+            presetBox.loadUser (sound.name);
+    };
     addAndMakeVisible (meter);
 
     keyboard.setKeyWidth (20.0f);
@@ -61,7 +71,14 @@ NimboEditor::NimboEditor (NimboProcessor& p)
 
     addAndMakeVisible (settingsMenu);
 
+    browseButton.onClick = [this] { browser.isVisible() ? browser.close() : browser.open(); };
+    previousButton.onClick = [this] { browser.step (-1); };
+    nextButton.onClick = [this] { browser.step (1); };
+    for (auto* button : { &browseButton, &previousButton, &nextButton })
+        addAndMakeVisible (button);
+
     // Over everything, shown only while they ask something: a refused file's message over the files.
+    addChildComponent (browser);
     addChildComponent (filePanel);
     addChildComponent (dialog);
     setWantsKeyboardFocus (true);
@@ -82,12 +99,17 @@ void NimboEditor::resized()
 
     auto header = area.removeFromTop (headerHeight);
     header.removeFromLeft (titleWidth);
-    presetBox.setBounds (header.removeFromRight (presetWidth).reduced (4, 14));
+    nextButton.setBounds (header.removeFromRight (stepWidth).reduced (0, 14));
+    presetBox.setBounds (header.removeFromRight (presetWidth).reduced (2, 14));
+    previousButton.setBounds (header.removeFromRight (stepWidth).reduced (0, 14));
+    browseButton.setBounds (header.removeFromRight (browseWidth).reduced (4, 14));
     meter.setBounds (header.removeFromRight (meterWidth).reduced (4, 6));
     qualitySwitch.setBounds (header.removeFromRight (switchWidth).reduced (4, 16));
     settingsMenu.setBounds (header.reduced (4, 16));
     filePanel.setBounds (getLocalBounds());
     dialog.setBounds (getLocalBounds());
+
+    browser.setBounds (area);
 
     keyboard.setBounds (area.removeFromBottom (keyboardHeight).reduced (0, 6));
     area.removeFromTop (gridGap);

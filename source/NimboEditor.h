@@ -4,6 +4,7 @@
 #include "editor/DisplayBand.h"
 #include "editor/EditHistory.h"
 #include "editor/PresetBox.h"
+#include "editor/SoundBrowser.h"
 #include "tuning/TuningMenu.h"
 #include "ui/FilePanel.h"
 #include "ui/InlineDialog.h"
@@ -18,8 +19,8 @@
 #include <memory>
 #include <vector>
 
-// The plug-in window: title header with the instance's settings menu, quality switch, meter and preset
-// box, a grid of one control per parameter, a band of pictures of the sound, and an on-screen
+// The plug-in window: title header with the instance's settings menu, quality switch, meter, the
+// sound browser's button and the preset box between previous and next, a grid of one control per parameter, a band of pictures of the sound, and an on-screen
 // keyboard. Fixed at 900 x 660. Nothing repaints on a clock: each control, the switch, the meter, the
 // pictures and the keyboard repaint themselves when what they show changes.
 class NimboEditor : public juce::AudioProcessorEditor,
@@ -44,7 +45,10 @@ private:
     lum::ui::LumLookAndFeel lnf;
     EditHistory history { processorRef };
     lum::ui::InlineDialog dialog;
+    BrowserMemory browserMemory;
     PresetBox presetBox;
+    SoundBrowser browser { processorRef.loadedPreset, browserMemory };
+    juce::TextButton browseButton { "BROWSE" }, previousButton { "<" }, nextButton { ">" };
     lum::ui::MeterComponent meter;
     juce::MidiKeyboardComponent keyboard;
     DisplayBand band;

@@ -154,7 +154,7 @@ void NimboProcessor::loadUserPreset (const juce::String& name, const Presets::Pr
 
 Presets::Preset NimboProcessor::currentSound (const juce::String& name) const
 {
-    Presets::Preset sound { name, {} };
+    Presets::Preset sound { name, {}, {}, {} };
     for (const auto& spec : Params::table())
         sound.values.emplace_back (spec.id, apvts.getRawParameterValue (spec.id)->load());
     return sound;

@@ -34,8 +34,12 @@ constexpr int keyboardIndex = numControls + 2;
 constexpr int bandIndex = numControls + 3;
 constexpr int qualitySwitchIndex = numControls + 4;
 constexpr int settingsMenuIndex = numControls + 5;
-constexpr int filePanelIndex = numControls + 6;
-constexpr int dialogIndex = numControls + 7;
+constexpr int browseIndex = numControls + 6;
+constexpr int previousIndex = numControls + 7;
+constexpr int nextIndex = numControls + 8;
+constexpr int browserIndex = numControls + 9;
+constexpr int filePanelIndex = numControls + 10;
+constexpr int dialogIndex = numControls + 11;
 
 int indexOf (const juce::String& paramId)
 {
@@ -74,10 +78,10 @@ struct Editor : testing::Test
 };
 } // namespace
 
-TEST_F (Editor, HoldsOneCaptionedControlPerParameterThenPresetBoxMeterKeyboardBandQualitySwitchAndSettings)
+TEST_F (Editor, HoldsOneCaptionedControlPerParameterThenPresetBoxMeterKeyboardBandQualitySwitchSettingsAndBrowser)
 {
     open();
-    ASSERT_EQ (editor->getNumChildComponents(), numControls + 8);
+    ASSERT_EQ (editor->getNumChildComponents(), numControls + 12);
     EXPECT_EQ (processor.getParameters().size(), numControls);
 
     for (int i = 0; i < numControls; ++i)
@@ -104,7 +108,12 @@ TEST_F (Editor, HoldsOneCaptionedControlPerParameterThenPresetBoxMeterKeyboardBa
     EXPECT_EQ (keyboard->getOrientation(), juce::MidiKeyboardComponent::horizontalKeyboard);
     EXPECT_NE (dynamic_cast<DisplayBand*> (&child (bandIndex)), nullptr);
     EXPECT_NE (dynamic_cast<lum::ui::SettingsMenu*> (&child (settingsMenuIndex)), nullptr);
-    // On top of everything, hidden until they ask something: a refusal's message over the files.
+    for (auto [index, caption] : { std::pair (browseIndex, "BROWSE"), std::pair (previousIndex, "<"), std::pair (nextIndex, ">") })
+        EXPECT_EQ (dynamic_cast<juce::TextButton&> (child (index)).getButtonText(), caption);
+    // On top of everything, hidden until they ask something: a refusal's message over the files and
+    // the browser.
+    EXPECT_NE (dynamic_cast<SoundBrowser*> (&child (browserIndex)), nullptr);
+    EXPECT_FALSE (child (browserIndex).isVisible());
     EXPECT_NE (dynamic_cast<lum::ui::FilePanel*> (&child (filePanelIndex)), nullptr);
     EXPECT_FALSE (child (filePanelIndex).isVisible());
     EXPECT_NE (dynamic_cast<lum::ui::InlineDialog*> (&child (dialogIndex)), nullptr);
@@ -125,9 +134,9 @@ TEST_F (Editor, LayoutFollowsTheWidth)
         int columns;
     };
     const Case cases[] = {
-        { 900, { 726, 32, 152, 28 }, { 666, 24, 52, 44 }, { 18, 574, 864, 62 }, 10 },
-        { 300, { 272, 32, 6, 28 }, { 272, 24, 0, 44 }, { 18, 574, 264, 62 }, 3 },
-        { 100, { 86, 32, 0, 28 }, { 86, 24, 0, 44 }, { 18, 574, 64, 62 }, 1 },
+        { 900, { 702, 32, 156, 28 }, { 552, 24, 52, 44 }, { 18, 574, 864, 62 }, 10 },
+        { 300, { 270, 32, 0, 28 }, { 272, 24, 0, 44 }, { 18, 574, 264, 62 }, 3 },
+        { 100, { 84, 32, 0, 28 }, { 86, 24, 0, 44 }, { 18, 574, 64, 62 }, 1 },
     };
 
     open();
@@ -241,14 +250,15 @@ TEST_F (Editor, PresetBoxListsTheFactorySoundsAndOpeningLoadsNone)
     const auto& presets = Presets::getFactoryPresets();
     ASSERT_EQ (presets.size(), 8u);
     // The factory sounds, then the actions; rename and delete are not offered for a factory sound.
-    ASSERT_EQ (presetBox().getNumItems(), 10);
+    ASSERT_EQ (presetBox().getNumItems(), 11);
     for (int i = 0; i < 8; ++i)
     {
         EXPECT_EQ (presetBox().getItemId (i), i + 1);
         EXPECT_EQ (presetBox().getItemText (i), presets[(size_t) i].name);
     }
-    EXPECT_EQ (presetBox().getItemText (8), "Save As...");
-    EXPECT_EQ (presetBox().getItemText (9), "Open Presets Folder");
+    EXPECT_EQ (presetBox().getItemText (8), "Browse...");
+    EXPECT_EQ (presetBox().getItemText (9), "Save As...");
+    EXPECT_EQ (presetBox().getItemText (10), "Open Presets Folder");
     // The cutoff changed after the program: the box names the program and marks the change.
     EXPECT_EQ (presetBox().getText(), presets[4].name + " *");
     EXPECT_EQ (processor.programSelections, 0);

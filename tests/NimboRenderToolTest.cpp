@@ -341,7 +341,7 @@ TEST_F (RenderTool, BadInputGetsOneLineAnExitStatusAndNoFile)
 TEST_F (RenderTool, PresetFileSoundsAsItsValuesSetOnAFreshInstance)
 {
     const auto presetFile = dir.getChildFile ("Dark Bass.nimbopreset");
-    ASSERT_TRUE (PresetFile::write ({ "Dark Bass", { { "cutoff", 1.0e9f }, { "reso", 0.6f }, { "fmode", 2.0f }, { "unison", 2.0f } } },
+    ASSERT_TRUE (PresetFile::write ({ "Dark Bass", { { "cutoff", 1.0e9f }, { "reso", 0.6f }, { "fmode", 2.0f }, { "unison", 2.0f } }, "Bass", "Tester" },
                                     presetFile).isEmpty());
 
     const auto render = [this] (const juce::String& name, juce::StringArray arguments)

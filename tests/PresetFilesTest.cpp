@@ -123,7 +123,7 @@ TEST_F (PresetFiles, BadFilesAreRefusedWithOneLineAndChangeNothingOddValuesAreLi
         { "Truncated", valid.substring (0, valid.length() / 2), "damaged or not a preset", 3000.0f, 0.25f },
         { "Not XML", "cutoff = 500, reso = 0.5", "damaged or not a preset", 3000.0f, 0.25f },
         { "Other Root", "<PRESET version=\"1\"><PARAM id=\"cutoff\" value=\"500\"/></PRESET>", "not a NIMBO preset", 3000.0f, 0.25f },
-        { "Newer", presetWith ("<PARAM id=\"cutoff\" value=\"500\"/>", "2"), "newer NIMBO (format 2)", 3000.0f, 0.25f },
+        { "Newer", presetWith ("<PARAM id=\"cutoff\" value=\"500\"/>", "3"), "newer NIMBO (format 3)", 3000.0f, 0.25f },
         { "Far Future", presetWith ("<PARAM id=\"cutoff\" value=\"500\"/>", "1e40"), "newer NIMBO (format 1e40)", 3000.0f, 0.25f },
         { "No Version", presetWith ("<PARAM id=\"cutoff\" value=\"500\"/>", "one"), "no format version", 3000.0f, 0.25f },
         { "Duplicate", presetWith ("<PARAM id=\"cutoff\" value=\"500\"/><PARAM id=\"cutoff\" value=\"600\"/>"),

@@ -70,7 +70,10 @@ inline juce::String showInWindow (juce::AudioProcessorEditor& editor, const juce
 inline void click (juce::Component& component, std::optional<juce::Point<int>> local = {})
 {
     const auto at = component.localPointToGlobal (local.value_or (component.getLocalBounds().getCentre()));
-    runAndWait ({ "xdotool", "mousemove", "--sync", juce::String (at.x), juce::String (at.y), "click", "1" });
+    // xdotool's --sync waits for the pointer to move: when it is there already, that takes 15 seconds.
+    if (juce::Desktop::getMousePosition() != at)
+        runAndWait ({ "xdotool", "mousemove", "--sync", juce::String (at.x), juce::String (at.y) });
+    runAndWait ({ "xdotool", "click", "1" });
     pumpMessages (300);
 }
 

@@ -1,4 +1,4 @@
-#include "presets/XmlNesting.h"
+#include "files/XmlNesting.h"
 
 #include <gtest/gtest.h>
 

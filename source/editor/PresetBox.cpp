@@ -9,11 +9,13 @@ constexpr int checkMilliseconds = 100; // how soon the mark follows a change mad
 const juce::String untitled { "Untitled" };
 } // namespace
 
-PresetBox::PresetBox (NimboProcessor& p, EditHistory& h, lum::ui::InlineDialog& d, PresetLibrary presets)
+PresetBox::PresetBox (NimboProcessor& p, EditHistory& h, lum::ui::InlineDialog& d, BrowserMemory& m,
+                      PresetLibrary presets)
     : juce::ComboBox (juce::String()),
       processor (p),
       history (h),
       dialog (d),
+      memory (m),
       library (std::move (presets))
 {
     rebuild();
@@ -55,6 +57,7 @@ void PresetBox::rebuild()
 
     menu.addSeparator();
     auto id = firstActionId;
+    add ("Browse...", id++, [this] { if (onBrowse) onBrowse(); }, false);
     add ("Save As...", id++, [this] { saveAs(); }, false);
     if (processor.loadedPreset.isUser())
     {
@@ -110,27 +113,35 @@ void PresetBox::loadUser (const juce::String& name)
 
 void PresetBox::saveAs()
 {
-    const auto suggestion = processor.loadedPreset.isUser() ? processor.loadedPreset.userName() : juce::String();
-    dialog.askForName ("Save the sound as:", suggestion, [this] (const juce::String& typed)
+    const auto name = processor.loadedPreset.isUser() ? processor.loadedPreset.userName() : juce::String();
+    // The category and author last saved with: a musician saving a series rarely changes them.
+    const auto author = memory.lastAuthor().isNotEmpty() ? memory.lastAuthor() : juce::SystemStats::getFullUserName();
+    dialog.askForSound ("Save the sound as:", { name, memory.lastCategory(), author }, Presets::categories(),
+                        [this] (lum::ui::InlineDialog::SoundDetails typed)
     {
-        const auto name = PresetFile::safeName (typed);
-        if (name.isEmpty())
+        typed.name = PresetFile::safeName (typed.name);
+        if (typed.name.isEmpty())
             dialog.tell ("A preset needs a name.");
-        else if (library.contains (name))
-            dialog.confirm ("Replace the preset \"" + name + "\"?", [this, name] { save (name); });
+        else if (library.contains (typed.name))
+            dialog.confirm ("Replace the preset \"" + typed.name + "\"?", [this, typed] { save (typed); });
         else
-            save (name);
+            save (typed);
     });
 }
 
-void PresetBox::save (const juce::String& name)
+void PresetBox::save (const lum::ui::InlineDialog::SoundDetails& details)
 {
-    if (const auto error = library.save (name, processor.currentSound (name)); error.isNotEmpty())
+    auto sound = processor.currentSound (details.name);
+    sound.category = details.category;
+    sound.author = details.author.substring (0, PresetFile::maxNameLength);
+    if (const auto error = library.save (details.name, sound); error.isNotEmpty())
     {
         dialog.tell ("Not saved: " + error);
         return;
     }
-    processor.loadedPreset.rememberUser (name);
+    // Not being able to remember the defaults is no reason to bother the musician.
+    memory.rememberSaved (sound.category, sound.author);
+    processor.loadedPreset.rememberUser (details.name);
     refresh();
 }
 

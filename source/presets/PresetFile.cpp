@@ -1,6 +1,6 @@
 #include "PresetFile.h"
 
-#include "XmlNesting.h"
+#include "files/BoundedXml.h"
 
 #include <charconv>
 #include <cmath>
@@ -13,6 +13,8 @@ namespace
 {
 const juce::String rootTag { "NIMBO_PRESET" };
 const juce::String paramTag { "PARAM" };
+
+const BoundedXml::Limits limits { "a preset", maxFileBytes, maxNesting };
 
 ReadResult refuse (const juce::String& why) { return { std::nullopt, why }; }
 
@@ -42,32 +44,12 @@ bool known (const std::vector<Params::Spec>& table, const juce::String& id)
             return true;
     return false;
 }
-} // namespace
 
-ReadResult read (const juce::File& file, const std::vector<Params::Spec>& table)
+ReadResult fromXml (BoundedXml::Result read, const std::vector<Params::Spec>& table)
 {
-    if (! file.existsAsFile())
-        return refuse ("the file does not exist");
-    if (file.getSize() > maxFileBytes)
-        return refuse ("the file is too large to be a preset");
-    return parse (file.loadFileAsString(), table);
-}
-
-ReadResult parse (const juce::String& text, const std::vector<Params::Spec>& table)
-{
-    if (text.trim().isEmpty())
-        return refuse ("the file is empty");
-
-    switch (XmlNesting::hazardIn (text, maxNesting))
-    {
-        case XmlNesting::Hazard::tooDeep: return refuse ("the file is damaged (its elements are nested too deeply)");
-        case XmlNesting::Hazard::instructionInsideElement:
-            return refuse ("the file is damaged (a processing instruction inside an element)");
-        case XmlNesting::Hazard::none: break;
-    }
-    const auto xml = juce::parseXML (text);
-    if (xml == nullptr)
-        return refuse ("the file is damaged or not a preset (no readable XML)");
+    if (read.xml == nullptr)
+        return refuse (read.error);
+    const auto& xml = read.xml;
     if (! xml->hasTagName (rootTag))
         return refuse ("the file is not a NIMBO preset");
 
@@ -80,6 +62,12 @@ ReadResult parse (const juce::String& text, const std::vector<Params::Spec>& tab
 
     Presets::Preset preset;
     preset.name = xml->getStringAttribute ("name");
+    if (*version >= 2.0f)
+    {
+        // A category this build does not offer reads as none rather than refusing the sound.
+        preset.category = Presets::categoryNamed (xml->getStringAttribute ("category"));
+        preset.author = xml->getStringAttribute ("author").trim().substring (0, maxNameLength);
+    }
     std::set<juce::String> seen;
     for (const auto* param : xml->getChildWithTagNameIterator (paramTag))
     {
@@ -93,26 +81,32 @@ ReadResult parse (const juce::String& text, const std::vector<Params::Spec>& tab
     }
     return { std::move (preset), {} };
 }
+} // namespace
+
+ReadResult read (const juce::File& file, const std::vector<Params::Spec>& table)
+{
+    return fromXml (BoundedXml::read (file, limits), table);
+}
+
+ReadResult parse (const juce::String& text, const std::vector<Params::Spec>& table)
+{
+    return fromXml (BoundedXml::parse (text, limits), table);
+}
 
 juce::String write (const Presets::Preset& preset, const juce::File& file)
 {
     juce::XmlElement root (rootTag);
     root.setAttribute ("version", formatVersion);
     root.setAttribute ("name", preset.name);
+    root.setAttribute ("category", preset.category);
+    root.setAttribute ("author", preset.author);
     for (const auto& [id, value] : preset.values)
     {
         auto* param = root.createNewChildElement (paramTag);
         param->setAttribute ("id", id);
         param->setAttribute ("value", juce::String (shortest (value)));
     }
-
-    if (! file.getParentDirectory().createDirectory())
-        return "cannot create the folder " + file.getParentDirectory().getFullPathName();
-
-    juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
-    if (! root.writeTo (temporary.getFile()) || ! temporary.overwriteTargetFileWithTemporary())
-        return "cannot write " + file.getFullPathName() + " (is the folder read-only?)";
-    return {};
+    return BoundedXml::write (root, file);
 }
 
 juce::String safeName (const juce::String& name)

@@ -10,11 +10,8 @@ constexpr int panelWidth = 420;  // pixels
 constexpr int panelHeight = 132; // pixels
 constexpr int padding = 14;      // pixels
 constexpr int rowHeight = 28;    // pixels
-
-juce::Rectangle<int> panelIn (juce::Rectangle<int> area)
-{
-    return area.withSizeKeepingCentre (juce::jmin (panelWidth, area.getWidth()), juce::jmin (panelHeight, area.getHeight()));
-}
+constexpr int labelWidth = 80;   // pixels before the category and author fields
+const juce::String noCategory { "(none)" };
 } // namespace
 
 InlineDialog::InlineDialog()
@@ -24,9 +21,14 @@ InlineDialog::InlineDialog()
     name.setFont (sansFont (15.0f, false));
     name.onReturnKey = [this] { accept(); };
     name.onEscapeKey = [this] { dismiss(); };
+    author.setFont (sansFont (15.0f, false));
+    author.onReturnKey = [this] { accept(); };
+    author.onEscapeKey = [this] { dismiss(); };
     ok.onClick = [this] { accept(); };
     cancel.onClick = [this] { dismiss(); };
     addChildComponent (name);
+    addChildComponent (category);
+    addChildComponent (author);
     addAndMakeVisible (ok);
     addChildComponent (cancel);
 }
@@ -43,6 +45,27 @@ void InlineDialog::askForName (const juce::String& message, const juce::String& 
         name.grabKeyboardFocus();
 }
 
+void InlineDialog::askForSound (const juce::String& message, const SoundDetails& suggestion,
+                                const juce::StringArray& categories, std::function<void (const SoundDetails&)> onDetails)
+{
+    name.setText (suggestion.name, false);
+    author.setText (suggestion.author, false);
+    category.clear (juce::dontSendNotification);
+    category.addItem (noCategory, 1);
+    category.addItemList (categories, 2);
+    category.setSelectedItemIndex (juce::jmax (0, categories.indexOf (suggestion.category) + 1), juce::dontSendNotification);
+
+    onAccept = [this, onDetails = std::move (onDetails)]
+    {
+        const auto chosen = category.getSelectedItemIndex() > 0 ? category.getText() : juce::String();
+        onDetails ({ name.getText(), chosen, author.getText().trim() });
+    };
+    open (message, true, true, true);
+    name.selectAll();
+    if (name.isShowing())
+        name.grabKeyboardFocus();
+}
+
 void InlineDialog::confirm (const juce::String& message, std::function<void()> onYes)
 {
     onAccept = std::move (onYes);
@@ -55,10 +78,12 @@ void InlineDialog::tell (const juce::String& message)
     open (message, false, false);
 }
 
-void InlineDialog::open (const juce::String& message, bool withName, bool withCancel)
+void InlineDialog::open (const juce::String& message, bool withName, bool withCancel, bool withDetails)
 {
     question = message;
     name.setVisible (withName);
+    category.setVisible (withDetails);
+    author.setVisible (withDetails);
     cancel.setVisible (withCancel);
     if (auto* parent = getParentComponent())
         setBounds (parent->getLocalBounds());
@@ -95,15 +120,26 @@ bool InlineDialog::keyPressed (const juce::KeyPress& key)
     return true;
 }
 
+juce::Rectangle<int> InlineDialog::panel() const
+{
+    const auto height = panelHeight + (category.isVisible() ? 2 * rowHeight : 0);
+    return getLocalBounds().withSizeKeepingCentre (juce::jmin (panelWidth, getWidth()), juce::jmin (height, getHeight()));
+}
+
 void InlineDialog::resized()
 {
-    auto panel = panelIn (getLocalBounds()).reduced (padding);
-    panel.removeFromTop (rowHeight); // the question
-    auto buttons = panel.removeFromBottom (rowHeight);
+    auto area = panel().reduced (padding);
+    area.removeFromTop (rowHeight); // the question
+    auto buttons = area.removeFromBottom (rowHeight);
     ok.setBounds (buttons.removeFromRight (80));
     buttons.removeFromRight (8);
     cancel.setBounds (buttons.removeFromRight (80));
-    name.setBounds (panel.reduced (0, 4));
+    if (category.isVisible())
+    {
+        author.setBounds (area.removeFromBottom (rowHeight).withTrimmedLeft (labelWidth).reduced (0, 2));
+        category.setBounds (area.removeFromBottom (rowHeight).withTrimmedLeft (labelWidth).reduced (0, 2));
+    }
+    name.setBounds (area.reduced (0, 4));
 }
 
 void InlineDialog::paint (juce::Graphics& g)
@@ -111,14 +147,21 @@ void InlineDialog::paint (juce::Graphics& g)
     const auto& theme = currentTheme();
     g.fillAll (theme.background.withAlpha (0.6f));
 
-    const auto panel = panelIn (getLocalBounds());
+    const auto area = panel();
     g.setColour (theme.panel);
-    g.fillRoundedRectangle (panel.toFloat(), 6.0f);
+    g.fillRoundedRectangle (area.toFloat(), 6.0f);
     g.setColour (theme.accent);
-    g.drawRoundedRectangle (panel.toFloat().reduced (0.5f), 6.0f, 1.0f);
+    g.drawRoundedRectangle (area.toFloat().reduced (0.5f), 6.0f, 1.0f);
 
     g.setColour (theme.text);
     g.setFont (sansFont (15.0f, false));
-    g.drawFittedText (question, panel.reduced (padding).removeFromTop (rowHeight), juce::Justification::centredLeft, 1);
+    g.drawFittedText (question, area.reduced (padding).removeFromTop (rowHeight), juce::Justification::centredLeft, 1);
+
+    if (category.isVisible())
+    {
+        g.setColour (theme.textDim);
+        g.drawText ("Category", category.getBounds().withX (area.getX() + padding).withWidth (labelWidth), juce::Justification::centredLeft);
+        g.drawText ("Author", author.getBounds().withX (area.getX() + padding).withWidth (labelWidth), juce::Justification::centredLeft);
+    }
 }
 } // namespace lum::ui

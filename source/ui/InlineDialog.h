@@ -17,6 +17,13 @@ public:
     // A name to type, offered with a suggestion; OK (or Return) hands it over.
     void askForName (const juce::String& question, const juce::String& suggestion,
                      std::function<void (const juce::String&)> onName);
+    // A sound's name, its category from the list given ("" for none) and its author, offered filled in.
+    struct SoundDetails
+    {
+        juce::String name, category, author;
+    };
+    void askForSound (const juce::String& question, const SoundDetails& suggestion, const juce::StringArray& categories,
+                      std::function<void (const SoundDetails&)> onDetails);
     // OK or Cancel.
     void confirm (const juce::String& question, std::function<void()> onYes);
     // One line and OK.
@@ -30,11 +37,13 @@ public:
     bool keyPressed (const juce::KeyPress& key) override;
 
 private:
-    void open (const juce::String& message, bool withName, bool withCancel);
+    void open (const juce::String& message, bool withName, bool withCancel, bool withDetails = false);
+    juce::Rectangle<int> panel() const;
     void accept();
 
     juce::String question;
-    juce::TextEditor name;
+    juce::TextEditor name, author;
+    juce::ComboBox category;
     juce::TextButton ok { "OK" }, cancel { "Cancel" };
     std::function<void()> onAccept;
 };
