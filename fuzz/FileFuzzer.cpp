@@ -1,4 +1,5 @@
-// Feeds arbitrary bytes to the readers of the files people share, as their text: a preset file, and a
+// Feeds arbitrary bytes to the readers of the files people share, as their text: a preset file (whose
+// bounded reader also reads the browser's favourites and the app's settings), and a
 // scale or keyboard mapping loaded into an instance's tuning. Aborts when a tuning that loads gives
 // any key a frequency that is not finite or lies outside what the voices are made for.
 #include "params/ParamTable.h"

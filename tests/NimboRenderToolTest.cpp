@@ -279,6 +279,13 @@ TEST_F (RenderTool, BadInputGetsOneLineAnExitStatusAndNoFile)
     dir.getChildFile ("newer.nimbopreset").replaceWithText ("<NIMBO_PRESET version=\"9\"/>");
     dir.getChildFile ("deep.nimbopreset").replaceWithText ("<NIMBO_PRESET version=\"1\">" + juce::String::repeatedString ("<a>", 50000)
                                                            + juce::String::repeatedString ("</a>", 50000) + "</NIMBO_PRESET>");
+    {
+        // 100 MB, sparse, so the test writes almost nothing.
+        juce::FileOutputStream huge (dir.getChildFile ("huge.nimbopreset"));
+        ASSERT_TRUE (huge.openedOk() && huge.setPosition (100 << 20) && huge.writeByte ('>'));
+    }
+    const char binary[] = { '\x7f', 'E', 'L', 'F', '\0', '\xff', '\x01', '<', '\0' };
+    dir.getChildFile ("binary.nimbopreset").replaceWithData (binary, sizeof (binary));
 
     const struct
     {
@@ -296,6 +303,8 @@ TEST_F (RenderTool, BadInputGetsOneLineAnExitStatusAndNoFile)
         { { "--preset", "{dir}/damaged.nimbopreset" }, 2, "damaged.nimbopreset\": the file is damaged" },
         { { "--preset", "{dir}/newer.nimbopreset" }, 2, "newer.nimbopreset\": the preset was saved by a newer NIMBO" },
         { { "--preset", "{dir}/deep.nimbopreset" }, 2, "deep.nimbopreset\": the file is damaged (its elements are nested too deeply)" },
+        { { "--preset", "{dir}/huge.nimbopreset" }, 2, "huge.nimbopreset\": the file is too large to be a preset" },
+        { { "--preset", "{dir}/binary.nimbopreset" }, 2, "binary.nimbopreset\": the file is damaged or not a preset" },
         { { "--preset", "{dir}" }, 2, "the file does not exist" },
         { { "--set", "wobble=1" }, 2, "unknown parameter \"wobble\"" },
         { { "--set", "cutoff=50000" }, 2, "cutoff = 50000 is out of range (20 to 20000)" },

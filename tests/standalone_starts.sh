@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Starts the Standalone app as a user would and checks that its window comes up showing the editor
 # and that the app keeps running: once on a first start (no settings, and on CI no sound card), once
-# with saved settings that name a sound card which is not there, and once with a saved sound whose
-# size is damaged.
+# with saved settings that name a sound card which is not there, once with a saved sound whose size is
+# damaged, and once with a settings file nested far too deep.
 # Usage: standalone_starts.sh <app> <screenshot.png>
 set -euo pipefail
 
@@ -95,4 +95,18 @@ cat >"$work/damaged/.config/LUM NIMBO.settings" <<'EOF'
 EOF
 start_and_check "$work/damaged" "${shot%.png}-damaged-sound.png"
 
-echo "started three times, showed the editor every time"
+# The framework reads the settings one call per element: a file nested 60,000 deep once overflowed the
+# stack at every start. It is set aside, kept for the user, and the app starts afresh.
+mkdir -p "$work/deep/.config"
+{
+    printf '<PROPERTIES><VALUE name="audioSetup">'
+    printf '<a>%.0s' $(seq 60000)
+    printf '</a>%.0s' $(seq 60000)
+    printf '</VALUE></PROPERTIES>'
+} >"$work/deep/.config/LUM NIMBO.settings"
+start_and_check "$work/deep" "${shot%.png}-deep-settings.png"
+[ -f "$work/deep/.config/LUM NIMBO.settings.damaged" ] || fail "the deep settings file was not kept aside"
+grep -q "was set aside as LUM NIMBO.settings.damaged: the file is damaged (its elements are nested too deeply)" "$work/app.log" \
+    || fail "the app did not say why it started afresh"
+
+echo "started four times, showed the editor every time"

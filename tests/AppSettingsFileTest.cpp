@@ -1,0 +1,42 @@
+#include "app/AppSettingsFile.h"
+
+#include <gtest/gtest.h>
+
+TEST (AppSettingsFile, ADeepOrHugeFileIsSetAsideWithOneLineAndAGoodOneIsLeftAlone)
+{
+    const juce::TemporaryFile folder;
+    ASSERT_TRUE (folder.getFile().createDirectory());
+    const auto settings = folder.getFile().getChildFile ("LUM NIMBO.settings");
+    const juce::String good = "<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"audioSetup\"><DEVICESETUP deviceType=\"ALSA\"/></VALUE>"
+                              "<VALUE name=\"filterState\" value=\"12.abc\"/></PROPERTIES>";
+    const struct
+    {
+        const char* name;
+        juce::String content;
+        const char* problem; // nullptr: left alone
+    } cases[] = {
+        { "good", good, nullptr },
+        { "deep", "<PROPERTIES>" + juce::String::repeatedString ("<VALUE>", 60000), "nested too deeply" },
+        { "huge", good + juce::String::repeatedString (" ", (int) AppSettingsFile::maxBytes), "too large" },
+        { "instruction", "<PROPERTIES><VALUE><?x?>text", "processing instruction" },
+        { "not xml", "\x01\x02 not xml", "no readable XML" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ASSERT_TRUE (settings.replaceWithText (c.content));
+        const auto line = AppSettingsFile::setAsideIfUnreadable (settings);
+        const auto aside = settings.getSiblingFile ("LUM NIMBO.settings.damaged");
+        if (c.problem == nullptr)
+        {
+            EXPECT_TRUE (line.isEmpty()) << line;
+            EXPECT_EQ (settings.loadFileAsString(), c.content);
+            continue;
+        }
+        EXPECT_TRUE (line.contains (c.problem)) << line;
+        EXPECT_EQ (line.indexOfChar ('\n'), -1);
+        EXPECT_FALSE (settings.exists());
+        EXPECT_EQ (aside.getSize(), (juce::int64) c.content.getNumBytesAsUTF8()) << "the damaged file is kept";
+    }
+    EXPECT_TRUE (AppSettingsFile::setAsideIfUnreadable (settings).isEmpty()) << "no file is no problem";
+}
