@@ -3,8 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
-// The sound browser with 2000 user presets: what opening it costs (every file read again) and what
-// each typed letter costs (the whole list filtered again).
+// The sound browser with 2000 user presets: what opening it costs the first time (every file read),
+// what it costs again (only changed files are read), and what each typed letter costs (the whole list
+// filtered again).
 namespace
 {
 constexpr int presetCount = 2000;
@@ -35,14 +36,16 @@ PresetFolder& presets()
 }
 } // namespace
 
-static void gatherTwoThousandPresets (benchmark::State& state)
+// What the first opening in a process does beyond listing the folder.
+static void readTwoThousandPresets (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI framework;
     auto& folder = presets();
     for (auto _ : state)
-        benchmark::DoNotOptimize (SoundCatalogue::gather (Presets::getFactoryPresets(), folder.library));
+        for (const auto& name : folder.library.names())
+            benchmark::DoNotOptimize (folder.library.load (name));
 }
-BENCHMARK (gatherTwoThousandPresets)->Unit (benchmark::kMillisecond);
+BENCHMARK (readTwoThousandPresets)->Unit (benchmark::kMillisecond);
 
 static void openBrowserOnTwoThousandPresets (benchmark::State& state)
 {
