@@ -293,3 +293,39 @@ TEST_F (PresetFiles, TheLoadedUserPresetTravelsInTheStateOnlyWhileOneIsLoaded)
     findChild<PresetBox> (reopenedEditor)->refresh();
     EXPECT_EQ (findChild<PresetBox> (reopenedEditor)->getText(), reopened.getProgramName (reopened.getCurrentProgram()));
 }
+
+// Save As asks for the category and author too, offering the ones saved with last, in this editor or
+// a later one.
+TEST_F (PresetFiles, SaveAsKeepsTheCategoryAndAuthorChosenAndOffersThemNextTime)
+{
+    const auto fields = [this]
+    {
+        juce::Array<juce::TextEditor*> editors;
+        for (auto* child : dialog().getChildren())
+            if (auto* text = dynamic_cast<juce::TextEditor*> (child))
+                editors.add (text);
+        return std::pair (editors, findChild<juce::ComboBox> (dialog()));
+    };
+
+    ASSERT_TRUE (choose ("Save As..."));
+    auto [editors, category] = fields();
+    ASSERT_EQ (editors.size(), 2);
+    ASSERT_NE (category, nullptr);
+    EXPECT_EQ (category->getText(), "(none)");
+    EXPECT_EQ (editors[1]->getText(), juce::SystemStats::getFullUserName()) << "first offered: the login name";
+    category->setSelectedItemIndex (Presets::categories().indexOf ("Keys") + 1, juce::sendNotificationSync);
+    editors[1]->setText (" Ann ", false);
+    typeName ("Glass Keys");
+    EXPECT_FALSE (dialog().isVisible()) << dialog().text();
+
+    const auto saved = PresetFile::read (presets.file ("Glass Keys"), Params::table());
+    ASSERT_TRUE (saved.preset.has_value()) << saved.error;
+    EXPECT_EQ (saved.preset->category, "Keys");
+    EXPECT_EQ (saved.preset->author, "Ann");
+
+    editor = std::make_unique<NimboEditor> (processor);
+    ASSERT_TRUE (choose ("Save As..."));
+    std::tie (editors, category) = fields();
+    EXPECT_EQ (category->getText(), "Keys");
+    EXPECT_EQ (editors[1]->getText(), "Ann");
+}
