@@ -1,5 +1,6 @@
 #include "NimboEditor.h"
 
+#include "editor/ZoomSetting.h"
 #include "params/ParamTable.h"
 #include "ui/LabeledCombo.h"
 #include "ui/LabeledKnob.h"
@@ -40,11 +41,11 @@ NimboEditor::NimboEditor (NimboProcessor& p)
         else
             control = std::make_unique<lum::ui::LabeledKnob> (processorRef.apvts, spec.id, spec.caption);
 
-        addAndMakeVisible (*control);
+        canvas.addAndMakeVisible (*control);
         controls.push_back (std::move (control));
     }
 
-    addAndMakeVisible (presetBox);
+    canvas.addAndMakeVisible (presetBox);
     presetBox.onBrowse = [this] { browser.open(); };
     browser.onLoad = [this] (const SoundCatalogue::Sound& sound)
     {
@@ -53,12 +54,12 @@ NimboEditor::NimboEditor (NimboProcessor& p)
         else
             presetBox.loadUser (sound.name);
     };
-    addAndMakeVisible (meter);
+    canvas.addAndMakeVisible (meter);
 
     keyboard.setKeyWidth (20.0f);
     keyboard.setLowestVisibleKey (36);
-    addAndMakeVisible (keyboard);
-    addAndMakeVisible (band);
+    canvas.addAndMakeVisible (keyboard);
+    canvas.addAndMakeVisible (band);
 
     // After the children exist, so the knobs' value boxes are made again in the theme's colours.
     setLookAndFeel (&lnf);
@@ -66,25 +67,37 @@ NimboEditor::NimboEditor (NimboProcessor& p)
     qualitySwitch.setOn (processorRef.getQuality() == NimboProcessor::Quality::high);
     qualitySwitch.onChange = [this] (bool high)
     { processorRef.setQuality (high ? NimboProcessor::Quality::high : NimboProcessor::Quality::standard); };
-    addAndMakeVisible (qualitySwitch);
+    canvas.addAndMakeVisible (qualitySwitch);
     processorRef.qualityChanges.addChangeListener (this);
 
-    addAndMakeVisible (settingsMenu);
+    canvas.addAndMakeVisible (settingsMenu);
 
     browseButton.onClick = [this] { browser.isVisible() ? browser.close() : browser.open(); };
     previousButton.onClick = [this] { browser.step (-1); };
     nextButton.onClick = [this] { browser.step (1); };
     for (auto* button : { &browseButton, &previousButton, &nextButton })
-        addAndMakeVisible (button);
+        canvas.addAndMakeVisible (button);
 
     // Over everything, shown only while they ask something: a refused file's message over the files.
-    addChildComponent (browser);
-    addChildComponent (filePanel);
-    addChildComponent (dialog);
+    canvas.addChildComponent (browser);
+    canvas.addChildComponent (filePanel);
+    canvas.addChildComponent (dialog);
     setWantsKeyboardFocus (true);
 
-    // Last, so the first layout finds every child in place.
-    setSize (900, 660);
+    canvas.paintBehind = [this] (juce::Graphics& g)
+    { background.draw (g, canvas.getLocalBounds(), [this] (juce::Graphics& bg) { paintBackground (bg); }); };
+    addAndMakeVisible (canvas);
+    layOut();
+    addZoomMenu();
+
+    // The window's corner resizes the whole design, keeping its shape, between the smallest and largest
+    // zoom. The host's or the app's window frame does it: a corner of our own would cover the design.
+    setResizable (true, false);
+    getConstrainer()->setFixedAspectRatio ((double) designWidth / designHeight);
+    const auto smallest = ZoomSetting::steps.front(), largest = ZoomSetting::steps.back();
+    setResizeLimits (juce::roundToInt (designWidth * smallest), juce::roundToInt (designHeight * smallest),
+                     juce::roundToInt (designWidth * largest), juce::roundToInt (designHeight * largest));
+    setZoom (ZoomSetting::load(), false);
 }
 
 NimboEditor::~NimboEditor()
@@ -95,7 +108,60 @@ NimboEditor::~NimboEditor()
 
 void NimboEditor::resized()
 {
-    auto area = getLocalBounds().reduced (margin);
+    canvas.fitParent();
+}
+
+void NimboEditor::setScaleFactor (float hostScale)
+{
+    juce::AudioProcessorEditor::setScaleFactor (hostScale);
+    setZoom (chosen, false);
+}
+
+void NimboEditor::setZoom (float zoom, bool remember)
+{
+    chosen = ZoomSetting::nearest (zoom);
+    // A file that cannot be written only means the next editor opens at its own default.
+    if (remember)
+        ZoomSetting::save (chosen);
+    const auto shown = juce::jmin (chosen, largestZoomThatFits());
+    setSize (juce::roundToInt (designWidth * shown), juce::roundToInt (designHeight * shown));
+}
+
+// The screen's work area, in the same logical pixels as the window, holds the design at the zoom
+// times the host's scale.
+float NimboEditor::largestZoomThatFits() const
+{
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    const auto* display = isShowing() ? displays.getDisplayForRect (getScreenBounds()) : displays.getPrimaryDisplay();
+    if (display == nullptr)
+        return ZoomSetting::steps.back();
+
+    const auto hostScale = juce::Component::getApproximateScaleFactorForComponent (this);
+    const auto area = display->userArea.toFloat() / hostScale;
+    auto fits = ZoomSetting::steps.front();
+    for (auto step : ZoomSetting::steps)
+        if (designWidth * step <= area.getWidth() && designHeight * step <= area.getHeight())
+            fits = step;
+    return fits;
+}
+
+void NimboEditor::addZoomMenu()
+{
+    settingsMenu.sections.push_back ([this] (juce::PopupMenu& menu)
+    {
+        menu.addSectionHeader ("Zoom");
+        const auto fits = largestZoomThatFits();
+        for (auto step : ZoomSetting::steps)
+            menu.addItem (ZoomSetting::percent (step), step <= fits, step == chosen, [this, step] { setZoom (step, true); });
+        if (zoom() < chosen)
+            menu.addItem ("Shown at " + ZoomSetting::percent (zoom()) + ", the largest the screen holds", false, false, nullptr);
+    });
+}
+
+// The design's fixed layout, in design pixels.
+void NimboEditor::layOut()
+{
+    auto area = canvas.getLocalBounds().reduced (margin);
 
     auto header = area.removeFromTop (headerHeight);
     header.removeFromLeft (titleWidth);
@@ -106,15 +172,15 @@ void NimboEditor::resized()
     meter.setBounds (header.removeFromRight (meterWidth).reduced (4, 6));
     qualitySwitch.setBounds (header.removeFromRight (switchWidth).reduced (4, 16));
     settingsMenu.setBounds (header.reduced (4, 16));
-    filePanel.setBounds (getLocalBounds());
-    dialog.setBounds (getLocalBounds());
+    filePanel.setBounds (canvas.getLocalBounds());
+    dialog.setBounds (canvas.getLocalBounds());
 
     browser.setBounds (area);
 
     keyboard.setBounds (area.removeFromBottom (keyboardHeight).reduced (0, 6));
     area.removeFromTop (gridGap);
 
-    // The grid ignores the height left above the keyboard: the window's fixed size always fits it.
+    // The grid ignores the height left above the keyboard: the design's size always fits it.
     const auto columns = juce::jmax (1, area.getWidth() / cellWidth);
     for (size_t i = 0; i < controls.size(); ++i)
     {
@@ -138,7 +204,13 @@ bool NimboEditor::keyPressed (const juce::KeyPress& key)
     const auto isKey = [&key] (char letter)
     { return juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) key.getKeyCode()) == (juce::juce_wchar) letter; };
 
-    if (isKey ('z') && ! modifiers.isShiftDown())
+    if (key.getKeyCode() == '=' || key.getKeyCode() == '+' || key.getKeyCode() == juce::KeyPress::numberPadAdd)
+        setZoom (ZoomSetting::step (chosen, 1), true);
+    else if (key.getKeyCode() == '-' || key.getKeyCode() == juce::KeyPress::numberPadSubtract)
+        setZoom (ZoomSetting::step (chosen, -1), true);
+    else if (key.getKeyCode() == '0' || key.getKeyCode() == juce::KeyPress::numberPad0)
+        setZoom (1.0f, true);
+    else if (isKey ('z') && ! modifiers.isShiftDown())
         history.undo();
     else if ((isKey ('z') && modifiers.isShiftDown()) || (isKey ('y') && ! modifiers.isShiftDown()))
         history.redo();
@@ -153,23 +225,24 @@ void NimboEditor::changeListenerCallback (juce::ChangeBroadcaster*)
     qualitySwitch.setOn (processorRef.getQuality() == NimboProcessor::Quality::high);
 }
 
-// Fill, glow and titles never change: the controls' repaints copy them from the cache.
+// The canvas paints the design; a corner drag between two sizes may leave a pixel's edge uncovered.
+// Fill, glow and titles never change: the controls' repaints copy them from the canvas's cache.
 void NimboEditor::paint (juce::Graphics& g)
 {
-    background.draw (g, getLocalBounds(), [this] (juce::Graphics& bg) { paintBackground (bg); });
+    g.fillAll (lum::ui::currentTheme().background);
 }
 
 void NimboEditor::paintBackground (juce::Graphics& g) const
 {
     const auto& theme = lum::ui::currentTheme();
-    const auto width = (float) getWidth();
+    const auto width = (float) canvas.getWidth();
 
     g.fillAll (theme.background);
 
     g.setGradientFill (juce::ColourGradient (theme.accent2.withAlpha ((juce::uint8) 0x1a), width * 0.5f, 110.0f,
                                              theme.background.withAlpha ((juce::uint8) 0), width * 0.5f, 380.0f,
                                              true));
-    g.fillRect (getLocalBounds());
+    g.fillRect (canvas.getLocalBounds());
 
     const auto drawLine = [&g] (const juce::String& text, juce::Colour colour, const juce::Font& font,
                                 juce::Rectangle<float> area)

@@ -6,6 +6,7 @@
 #include "editor/PresetBox.h"
 #include "editor/SoundBrowser.h"
 #include "tuning/TuningMenu.h"
+#include "ui/DesignCanvas.h"
 #include "ui/FilePanel.h"
 #include "ui/InlineDialog.h"
 #include "ui/LumLookAndFeel.h"
@@ -21,7 +22,8 @@
 
 // The plug-in window: title header with the instance's settings menu, quality switch, meter, the
 // sound browser's button and the preset box between previous and next, a grid of one control per parameter, a band of pictures of the sound, and an on-screen
-// keyboard. Fixed at 900 x 660. Nothing repaints on a clock: each control, the switch, the meter, the
+// keyboard. Designed at 900 x 660 and shown at a zoom of 75 to 300 % (times the host's scale), never
+// larger than the screen. Nothing repaints on a clock: each control, the switch, the meter, the
 // pictures and the keyboard repaint themselves when what they show changes.
 class NimboEditor : public juce::AudioProcessorEditor,
                     private juce::ChangeListener
@@ -32,15 +34,30 @@ public:
 
     void paint (juce::Graphics& g) override;
     void resized() override;
-    // Undo and redo while the window has the focus; every other key is left to the host.
+    // Undo, redo and the zoom keys while the window has the focus; every other key is left to the host.
     bool keyPressed (const juce::KeyPress& key) override;
+    // The host's scale: the zoom is shown on top of it, and may now have to be smaller to fit.
+    void setScaleFactor (float hostScale) override;
+
+    // Shows the design at one of the zoom steps, or at the largest that fits the screen when that is
+    // smaller. The musician's choice is remembered for the editors opened after.
+    void setZoom (float zoom, bool remember);
+    float zoom() const { return canvas.zoom(); }
+    float chosenZoom() const { return chosen; }
+
+    static constexpr int designWidth = 900, designHeight = 660; // pixels
 
 private:
+    void layOut();
     void paintBackground (juce::Graphics& g) const;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    float largestZoomThatFits() const;
+    void addZoomMenu();
 
-    std::vector<std::unique_ptr<juce::Component>> controls;
     NimboProcessor& processorRef;
+    lum::ui::DesignCanvas canvas { designWidth, designHeight };
+    float chosen = 1.0f;
+    std::vector<std::unique_ptr<juce::Component>> controls;
     // Declared before the children that draw with it, so it outlives them.
     lum::ui::LumLookAndFeel lnf;
     EditHistory history { processorRef };

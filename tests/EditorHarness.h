@@ -2,6 +2,7 @@
 
 #include "NimboEditor.h"
 #include "NimboProcessor.h"
+#include "ui/DesignCanvas.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -31,14 +32,24 @@ inline HostEditor openAsHost (juce::AudioProcessor& processor)
     return HostEditor (processor.createEditorIfNeeded());
 }
 
-// The first direct child of the given type, as a user would find a control by looking at the window.
+// The first child of the given type, as a user would find a control by looking at the window.
 template <typename Type>
 Type* findChild (juce::Component& parent)
 {
+    // The parent's own children first, then theirs: the editor keeps its controls on a canvas.
     for (auto* child : parent.getChildren())
         if (auto* found = dynamic_cast<Type*> (child))
             return found;
+    for (auto* child : parent.getChildren())
+        if (auto* found = findChild<Type> (*child))
+            return found;
     return nullptr;
+}
+
+// The editor's design, whose children are the controls in their order.
+inline juce::Component& canvasOf (juce::Component& editor)
+{
+    return *findChild<lum::ui::DesignCanvas> (editor);
 }
 
 // Where the test binary's build keeps its output (build/, one level above build/tests/), so pictures

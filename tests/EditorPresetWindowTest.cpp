@@ -31,7 +31,7 @@ struct EditorPresetWindow : testing::Test
 
     PresetBox& box() { return *findChild<PresetBox> (*editor); }
     lum::ui::InlineDialog& dialog() { return *findChild<lum::ui::InlineDialog> (*editor); }
-    juce::Slider& knob (int index) { return *findChild<juce::Slider> (*editor->getChildComponent (index)); }
+    juce::Slider& knob (int index) { return *findChild<juce::Slider> (*canvasOf (*editor).getChildComponent (index)); }
 
     void clickButton (const juce::String& text)
     {

@@ -57,7 +57,7 @@ struct Editor : testing::Test
 
     void open() { editor = std::make_unique<NimboEditor> (processor); }
 
-    juce::Component& child (int index) { return *editor->getChildComponent (index); }
+    juce::Component& child (int index) { return *canvasOf (*editor).getChildComponent (index); }
     juce::Slider& knobSlider (int index) { return *findChild<juce::Slider> (child (index)); }
     juce::ComboBox& choiceBox (int index) { return *findChild<juce::ComboBox> (child (index)); }
     juce::ComboBox& presetBox() { return dynamic_cast<juce::ComboBox&> (child (presetBoxIndex)); }
@@ -81,7 +81,7 @@ struct Editor : testing::Test
 TEST_F (Editor, HoldsOneCaptionedControlPerParameterThenPresetBoxMeterKeyboardBandQualitySwitchSettingsAndBrowser)
 {
     open();
-    ASSERT_EQ (editor->getNumChildComponents(), numControls + 12);
+    ASSERT_EQ (canvasOf (*editor).getNumChildComponents(), numControls + 12);
     EXPECT_EQ (processor.getParameters().size(), numControls);
 
     for (int i = 0; i < numControls; ++i)
@@ -122,37 +122,42 @@ TEST_F (Editor, HoldsOneCaptionedControlPerParameterThenPresetBoxMeterKeyboardBa
     EXPECT_NE (dynamic_cast<lum::ui::LumLookAndFeel*> (&editor->getLookAndFeel()), nullptr);
     EXPECT_EQ (editor->getWidth(), 900);
     EXPECT_EQ (editor->getHeight(), 660);
-    EXPECT_FALSE (editor->isResizable());
+    EXPECT_TRUE (editor->isResizable());
 }
 
-TEST_F (Editor, LayoutFollowsTheWidth)
+// The design is laid out once; a window resized by its corner shows it at the zoom its width sets,
+// within the smallest and largest zoom and at the design's shape.
+TEST_F (Editor, TheDesignKeepsItsLayoutAndTheWindowsWidthSetsTheZoom)
 {
-    struct Case
+    const struct
     {
-        int width;
-        juce::Rectangle<int> presetBox, meter, keyboard;
-        int columns;
-    };
-    const Case cases[] = {
-        { 900, { 702, 32, 156, 28 }, { 552, 24, 52, 44 }, { 18, 574, 864, 62 }, 10 },
-        { 300, { 270, 32, 0, 28 }, { 272, 24, 0, 44 }, { 18, 574, 264, 62 }, 3 },
-        { 100, { 84, 32, 0, 28 }, { 86, 24, 0, 44 }, { 18, 574, 64, 62 }, 1 },
+        int width, height;       // asked for
+        juce::Rectangle<int> shown; // the window's size after the constrainer
+        float zoom;
+    } cases[] = {
+        { 900, 660, { 0, 0, 900, 660 }, 1.0f },
+        { 1350, 990, { 0, 0, 1350, 990 }, 1.5f },
+        { 1800, 500, { 0, 0, 1800, 1320 }, 2.0f }, // the shape is kept
+        { 300, 220, { 0, 0, 675, 495 }, 0.75f },   // no smaller than 75 %
+        { 4000, 3000, { 0, 0, 2700, 1980 }, 3.0f }, // no larger than 300 %
     };
 
     open();
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.width);
-        editor->setSize (c.width, 660);
+        editor->getConstrainer()->setBoundsForComponent (editor.get(), { c.width, c.height }, false, false, true, true);
+        EXPECT_EQ (editor->getLocalBounds(), c.shown);
+        EXPECT_FLOAT_EQ (editor->zoom(), c.zoom);
 
-        EXPECT_EQ (child (presetBoxIndex).getBounds(), c.presetBox);
-        EXPECT_EQ (child (meterIndex).getBounds(), c.meter);
-        EXPECT_EQ (child (keyboardIndex).getBounds(), c.keyboard);
-
+        // In design pixels nothing moves; on the window everything is scaled.
+        EXPECT_EQ (child (presetBoxIndex).getBounds(), juce::Rectangle<int> (702, 32, 156, 28));
+        EXPECT_EQ (child (keyboardIndex).getBounds(), juce::Rectangle<int> (18, 574, 864, 62));
+        const auto onWindow = editor->getLocalArea (&child (presetBoxIndex), child (presetBoxIndex).getLocalBounds().toFloat());
+        EXPECT_FLOAT_EQ (onWindow.getX(), 702.0f * c.zoom);
+        EXPECT_FLOAT_EQ (onWindow.getRight(), 858.0f * c.zoom);
         for (int i = 0; i < numControls; ++i)
-            EXPECT_EQ (child (i).getBounds(),
-                       juce::Rectangle<int> (18 + 86 * (i % c.columns), 80 + 90 * (i / c.columns), 86, 90))
-                << grid[i].id;
+            EXPECT_EQ (child (i).getBounds(), juce::Rectangle<int> (18 + 86 * (i % 10), 80 + 90 * (i / 10), 86, 90)) << grid[i].id;
     }
 }
 

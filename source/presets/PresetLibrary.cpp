@@ -1,14 +1,11 @@
 #include "PresetLibrary.h"
 
+#include "files/UserFolders.h"
 #include "params/ParamTable.h"
 
 juce::File PresetLibrary::defaultFolder()
 {
-    auto base = juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {});
-    // The XDG rules ignore a relative path.
-    if (! juce::File::isAbsolutePath (base))
-        base = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".local/share").getFullPathName();
-    return juce::File (base).getChildFile ("LUM").getChildFile ("NIMBO").getChildFile ("Presets");
+    return UserFolders::data().getChildFile ("Presets");
 }
 
 PresetLibrary::PresetLibrary (juce::File folderToUse) : root (std::move (folderToUse)) {}
