@@ -13,6 +13,7 @@ constexpr int titleWidth = 250;     // pixels kept free for the painted title
 constexpr int presetWidth = 160;    // pixels
 constexpr int meterWidth = 60;      // pixels
 constexpr int switchWidth = 96;     // pixels
+constexpr int mpeWidth = 40;        // pixels
 constexpr int keyboardHeight = 74;  // pixels
 constexpr int gridGap = 6;          // pixels between header and grid
 constexpr int cellWidth = 86;       // pixels
@@ -60,6 +61,7 @@ NimboEditor::NimboEditor (NimboProcessor& p)
     processorRef.qualityChanges.addChangeListener (this);
 
     addAndMakeVisible (settingsMenu);
+    addAndMakeVisible (mpeMenu);
 
     // Over everything, shown only while they ask something: a refused file's message over the files.
     addChildComponent (filePanel);
@@ -85,6 +87,7 @@ void NimboEditor::resized()
     presetBox.setBounds (header.removeFromRight (presetWidth).reduced (4, 14));
     meter.setBounds (header.removeFromRight (meterWidth).reduced (4, 6));
     qualitySwitch.setBounds (header.removeFromRight (switchWidth).reduced (4, 16));
+    mpeMenu.setBounds (header.removeFromRight (mpeWidth).reduced (0, 16));
     settingsMenu.setBounds (header.reduced (4, 16));
     filePanel.setBounds (getLocalBounds());
     dialog.setBounds (getLocalBounds());

@@ -4,6 +4,7 @@
 #include "editor/DisplayBand.h"
 #include "editor/EditHistory.h"
 #include "editor/PresetBox.h"
+#include "mpe/MpeMenu.h"
 #include "tuning/TuningMenu.h"
 #include "ui/FilePanel.h"
 #include "ui/InlineDialog.h"
@@ -52,6 +53,7 @@ private:
     lum::ui::SettingsMenu settingsMenu;
     lum::ui::FilePanel filePanel;
     TuningMenu tuningMenu { processorRef, settingsMenu, dialog, filePanel };
+    MpeMenu mpeMenu { processorRef, settingsMenu };
     lum::ui::PaintCache background;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NimboEditor)

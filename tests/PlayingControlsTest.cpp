@@ -16,7 +16,7 @@ double decibels (double level) { return 20.0 * std::log10 (level); }
 
 // A controller message on a channel: the pitch wheel, CC 1 and 33, channel pressure, or aftertouch on
 // the probe key.
-enum class Control { wheel, modWheel, modWheelFine, pressure, keyPressure };
+enum class Control { wheel, modWheel, modWheelFine, pressure, keyPressure, timbre };
 
 juce::MidiMessage message (Control control, int channel, int value, int note)
 {
@@ -27,6 +27,7 @@ juce::MidiMessage message (Control control, int channel, int value, int note)
         case Control::modWheelFine: return juce::MidiMessage::controllerEvent (channel, 33, value);
         case Control::pressure: return juce::MidiMessage::channelPressureChange (channel, value);
         case Control::keyPressure: return juce::MidiMessage::aftertouchChange (channel, note, value);
+        case Control::timbre: return juce::MidiMessage::controllerEvent (channel, 74, value);
     }
     return {};
 }
@@ -109,8 +110,9 @@ TEST (PlayingControls, BendRangeSetsTheWheelsReach)
     }
 }
 
-// Velocity and pressure open the filter by up to four octaves; a channel's pressure reaches only its notes.
-TEST (PlayingControls, VelocityAndPressureOpenTheFilter)
+// Velocity, pressure and timbre open the filter by up to four octaves; a channel's pressure and timbre
+// reach only its notes.
+TEST (PlayingControls, VelocityPressureAndTimbreOpenTheFilter)
 {
     const struct { const char* amount; float value; juce::uint8 velocity; std::vector<Move> moves; double octaves; } cases[] = {
         { "velcut", 1.0f, 127, {}, 4.0 },
@@ -122,6 +124,10 @@ TEST (PlayingControls, VelocityAndPressureOpenTheFilter)
         { "atcut", 0.5f, 100, { { Control::keyPressure, 127 } }, 2.0 },
         { "atcut", 1.0f, 100, { { Control::pressure, 127, 2 } }, 0.0 },
         { "atcut", 0.0f, 100, { { Control::pressure, 127 }, { Control::keyPressure, 127 } }, 0.0 },
+        { "tmbcut", 1.0f, 100, { { Control::timbre, 127 } }, 4.0 },
+        { "tmbcut", 0.5f, 100, { { Control::timbre, 64 } }, 2.0 * 64.0 / 127.0 },
+        { "tmbcut", 1.0f, 100, { { Control::timbre, 127, 2 } }, 0.0 },
+        { "tmbcut", 0.0f, 100, { { Control::timbre, 127 } }, 0.0 },
     };
     for (const auto& c : cases)
     {
@@ -224,4 +230,25 @@ TEST (PlayingControls, AFastPressureSweepMovesTheCutoffSmoothly)
 
     EXPECT_GT (highest - lowest, 40.0) << "the sweep reached the top";
     EXPECT_LT (largestStep, allowed * 1.1);
+}
+
+// Timbre moves both oscillators' morph up by the amount's share of its travel, and no further than the
+// morph's end: a sine slid halfway at amount two thirds is the triangle, at full amount from 0.9 the square.
+TEST (PlayingControls, TimbreMovesTheMorphWithinItsRange)
+{
+    const struct { float morph, amount; int timbre; float sameAs; } cases[] = {
+        { 0.0f, 2.0f / 3.0f, 127, 2.0f / 3.0f },
+        { 0.0f, 1.0f, 64, 64.0f / 127.0f },
+        { 0.9f, 1.0f, 127, 1.0f },
+        { 0.5f, 0.0f, 127, 0.5f },
+    };
+    for (const auto& c : cases)
+    {
+        VoiceRig slid, reference;
+        slid.set ({ { "morph1", c.morph }, { "tmbmorph", c.amount } });
+        reference.set ("morph1", c.sameAs);
+        const auto heard = playAfter (slid, 57, 8192, { { Control::timbre, c.timbre } });
+        const auto expected = playAfter (reference, 57, 8192, {});
+        EXPECT_LT (AudioMeasure::largestDifference (heard, expected), 1.0e-5f) << c.morph << " " << c.amount;
+    }
 }

@@ -18,6 +18,9 @@ juce::ValueTree fixture (const char* name)
 // The first format's block, frozen: a fresh instance's state as the first builds saved it.
 juce::ValueTree firstFormatFixture() { return fixture ("default-state.bin"); }
 
+// The second format added the five playing controls to the first's parameters.
+constexpr int secondFormatCount = 36;
+
 // The format after this build's.
 const int laterFormat = StateFormat::currentVersion (Params::table()) + 1;
 
@@ -70,14 +73,16 @@ TEST (StateFormat, FirstFormatFixtureRestoresExactlyItsValues)
 TEST (StateFormat, SecondFormatFixtureRestoresExactlyItsValues)
 {
     const auto second = fixture ("second-format-state.bin");
-    ASSERT_EQ (second.getNumChildren(), Params::count);
+    ASSERT_EQ (second.getNumChildren(), secondFormatCount);
     EXPECT_EQ (StateFormat::versionOf (second), 2);
     EXPECT_EQ (valueOf (second, "voicemode"), 2.0f);
     EXPECT_EQ (valueOf (second, "bendrange"), 12.0f);
 
+    // The parameters added since take their defaults, whatever the running instance had.
     const auto restored = read (second, Params::table());
     for (const auto& spec : Params::table())
-        EXPECT_EQ (valueOf (restored, spec.id), valueOf (second, spec.id)) << spec.id;
+        EXPECT_EQ (valueOf (restored, spec.id), spec.sinceFormat <= 2 ? valueOf (second, spec.id) : spec.defaultValue)
+            << spec.id;
 }
 
 TEST (StateFormat, MissingParametersKeepTheirValueOnlyWhenTheBlocksFormatHadThem)
@@ -120,8 +125,9 @@ TEST (StateFormat, ParameterNamedTwiceKeepsOnlyItsLastChild)
 TEST (StateFormat, WritesTheTablesFormatAsARootProperty)
 {
     const auto fixture = firstFormatFixture();
-    for (const auto& [table, version] : { std::pair (firstFormatTable(), 1), std::pair (Params::table(), 2),
-                                          std::pair (tableWithAnAddedParameter(), laterFormat) })
+    const std::vector<Params::Spec> secondFormatTable (Params::table().begin(), Params::table().begin() + secondFormatCount);
+    for (const auto& [table, version] : { std::pair (firstFormatTable(), 1), std::pair (secondFormatTable, 2),
+                                          std::pair (Params::table(), 3), std::pair (tableWithAnAddedParameter(), laterFormat) })
     {
         juce::MemoryBlock block;
         StateFormat::write (fixture, table, block);
