@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <iostream>
+#include <limits>
 #include <vector>
 
 // MPE as a player's controller sends it, through the built VST3 and the LV2 in the lilv host: each
@@ -114,6 +115,9 @@ std::vector<Row> rows()
     };
 }
 
+constexpr double silence = std::numeric_limits<double>::infinity();
+
+// Rows read by the level of each note: the cutoff's movement, or a note's end.
 std::vector<Row> cutoffRows()
 {
     auto patch = plainSines;
@@ -137,6 +141,24 @@ std::vector<Row> cutoffRows()
           [] (MpeScript& s) { s.at (0.02).on (2, 93).on (3, 88).at (0.4).cc (3, 74, 127); },
           {},
           { { 88, 0.6, 1.2, 88, 0.1, 0.35, 44.0, 50.0 }, { 93, 0.6, 1.2, 93, 0.1, 0.35, -0.3, 0.3 } } },
+        // Silence is as far below a note as a level goes.
+        { "all-notes-off on one member channel ends the whole zone", plainSines,
+          [=] (MpeScript& s) { lower (s).at (0.02).on (2, 57).on (3, 64).at (0.4).cc (5, 123, 0); },
+          {},
+          { { 57, 0.6, 1.2, 57, 0.1, 0.35, -silence, -100.0 }, { 64, 0.6, 1.2, 64, 0.1, 0.35, -silence, -100.0 } } },
+        { "all-sound-off on the master channel ends the whole zone", plainSines,
+          [=] (MpeScript& s) { lower (s).at (0.02).on (2, 57).on (3, 64).at (0.4).cc (1, 120, 0); },
+          {},
+          { { 57, 0.6, 1.2, 57, 0.1, 0.35, -silence, -100.0 }, { 64, 0.6, 1.2, 64, 0.1, 0.35, -silence, -100.0 } } },
+        { "the master channel's pedal holds every note of the zone until it lifts", plainSines,
+          [=] (MpeScript& s)
+          {
+              lower (s).cc (1, 64, 127).at (0.02).on (2, 57).on (3, 64).at (0.3).off (2, 57).off (3, 64);
+              s.at (0.8).cc (1, 64, 0);
+          },
+          {},
+          { { 57, 0.5, 0.75, 57, 0.1, 0.25, -0.1, 0.1 }, { 64, 0.5, 0.75, 64, 0.1, 0.25, -0.1, 0.1 },
+            { 57, 1.0, 1.5, 57, 0.1, 0.25, -silence, -100.0 }, { 64, 1.0, 1.5, 64, 0.1, 0.25, -silence, -100.0 } } },
         // Quarter notes at 120 BPM: the up pattern plays 88, then 93, each 0.35 s of its 0.5 s step.
         { "the arpeggiator's notes carry the pressure of the key they come from", arpeggiated,
           [=] (MpeScript& s) { lower (s).at (0.02).pressure (2, 127).pressure (3, 0).on (2, 93).on (3, 88); },

@@ -34,8 +34,9 @@ constexpr int keyboardIndex = numControls + 2;
 constexpr int bandIndex = numControls + 3;
 constexpr int qualitySwitchIndex = numControls + 4;
 constexpr int settingsMenuIndex = numControls + 5;
-constexpr int filePanelIndex = numControls + 6;
-constexpr int dialogIndex = numControls + 7;
+constexpr int mpeSignIndex = numControls + 6;
+constexpr int filePanelIndex = numControls + 7;
+constexpr int dialogIndex = numControls + 8;
 
 int indexOf (const juce::String& paramId)
 {
@@ -77,7 +78,7 @@ struct Editor : testing::Test
 TEST_F (Editor, HoldsOneCaptionedControlPerParameterThenPresetBoxMeterKeyboardBandQualitySwitchAndSettings)
 {
     open();
-    ASSERT_EQ (editor->getNumChildComponents(), numControls + 8);
+    ASSERT_EQ (editor->getNumChildComponents(), numControls + 9);
     EXPECT_EQ (processor.getParameters().size(), numControls);
 
     for (int i = 0; i < numControls; ++i)
@@ -104,6 +105,7 @@ TEST_F (Editor, HoldsOneCaptionedControlPerParameterThenPresetBoxMeterKeyboardBa
     EXPECT_EQ (keyboard->getOrientation(), juce::MidiKeyboardComponent::horizontalKeyboard);
     EXPECT_NE (dynamic_cast<DisplayBand*> (&child (bandIndex)), nullptr);
     EXPECT_NE (dynamic_cast<lum::ui::SettingsMenu*> (&child (settingsMenuIndex)), nullptr);
+    EXPECT_NE (dynamic_cast<MpeMenu*> (&child (mpeSignIndex)), nullptr);
     // On top of everything, hidden until they ask something: a refusal's message over the files.
     EXPECT_NE (dynamic_cast<lum::ui::FilePanel*> (&child (filePanelIndex)), nullptr);
     EXPECT_FALSE (child (filePanelIndex).isVisible());

@@ -252,3 +252,26 @@ TEST (PlayingControls, TimbreMovesTheMorphWithinItsRange)
         EXPECT_LT (AudioMeasure::largestDifference (heard, expected), 1.0e-5f) << c.morph << " " << c.amount;
     }
 }
+
+// Under MPE the master channel's mod wheel reaches the notes of every member channel as their own
+// wheel would, and a member channel's wheel only its own notes.
+TEST (PlayingControls, UnderMpeTheMasterChannelsModWheelReachesEveryNote)
+{
+    const auto play = [] (int wheelChannel)
+    {
+        VoiceRig rig;
+        rig.set ("mwvib", 1.0f);
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 101, 0), 0);
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 100, 6), 0);
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 6, 15), 0);
+        if (wheelChannel > 0)
+            midi.addEvent (juce::MidiMessage::controllerEvent (wheelChannel, 1, 127), 0);
+        midi.addEvent (juce::MidiMessage::noteOn (2, 69, (juce::uint8) 100), 0);
+        return rig.render (22050, midi);
+    };
+    const auto fromMaster = play (1), fromItsOwnChannel = play (2), fromAnotherMember = play (3), still = play (0);
+    EXPECT_EQ (AudioMeasure::largestDifference (fromMaster, fromItsOwnChannel), 0.0f);
+    EXPECT_EQ (AudioMeasure::largestDifference (fromAnotherMember, still), 0.0f);
+    EXPECT_GT (AudioMeasure::largestDifference (fromMaster, still), 0.1f);
+}
