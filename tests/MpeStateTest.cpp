@@ -37,6 +37,33 @@ TEST (MpeState, SavedWithTheInstanceAndWrittenOnlyAwayFromTheDefaults)
     }
 }
 
+// The block this build first saved with MPE on restores it, and saves again to the same bytes; blocks
+// saved before MPE existed restore with it off, whatever the instance had.
+TEST (MpeState, CommittedBlocksRestoreTheirMpeOrNone)
+{
+    const auto fixture = [] (const char* name)
+    {
+        juce::MemoryBlock block;
+        EXPECT_TRUE (juce::File (NIMBO_TEST_FIXTURES).getChildFile (name).loadFileAsData (block)) << name;
+        return block;
+    };
+
+    NimboProcessor processor;
+    const auto committed = fixture ("mpe-state.bin");
+    processor.setStateInformation (committed.getData(), (int) committed.getSize());
+    EXPECT_TRUE (processor.getMpeLayout() == upperAt24);
+    EXPECT_EQ (StateHarness::saveState (processor), committed);
+
+    for (const auto* name : { "default-state.bin", "second-format-state.bin", "third-format-state.bin",
+                              "high-quality-state.bin", "user-preset-state.bin", "tuning-state.bin" })
+    {
+        const auto block = fixture (name);
+        processor.setMpeLayout (upperAt24);
+        processor.setStateInformation (block.getData(), (int) block.getSize());
+        EXPECT_FALSE (processor.getMpeLayout().isOn()) << name;
+    }
+}
+
 // A sound is about the patch: a user preset written with MPE on holds none of it, and loading one
 // leaves the instance's MPE as it is.
 TEST (MpeState, PresetsNeverCarryIt)

@@ -69,20 +69,33 @@ TEST (StateFormat, FirstFormatFixtureRestoresExactlyItsValues)
             << spec.id;
 }
 
-// The second format's block, frozen: the defaults with every playing control moved.
-TEST (StateFormat, SecondFormatFixtureRestoresExactlyItsValues)
+// The later formats' blocks, frozen: the defaults with the parameters each format added moved. The
+// parameters added since take their defaults, whatever the running instance had.
+TEST (StateFormat, LaterFormatFixturesRestoreExactlyTheirValues)
 {
-    const auto second = fixture ("second-format-state.bin");
-    ASSERT_EQ (second.getNumChildren(), secondFormatCount);
-    EXPECT_EQ (StateFormat::versionOf (second), 2);
-    EXPECT_EQ (valueOf (second, "voicemode"), 2.0f);
-    EXPECT_EQ (valueOf (second, "bendrange"), 12.0f);
+    const struct
+    {
+        const char* name;
+        int version, count;
+        const char* moved;
+        float value;
+    } cases[] = {
+        { "second-format-state.bin", 2, secondFormatCount, "bendrange", 12.0f },
+        { "third-format-state.bin", 3, Params::count, "tmbmorph", 0.3f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto block = fixture (c.name);
+        ASSERT_EQ (block.getNumChildren(), c.count);
+        EXPECT_EQ (StateFormat::versionOf (block), c.version);
+        EXPECT_FLOAT_EQ (valueOf (block, c.moved), c.value);
 
-    // The parameters added since take their defaults, whatever the running instance had.
-    const auto restored = read (second, Params::table());
-    for (const auto& spec : Params::table())
-        EXPECT_EQ (valueOf (restored, spec.id), spec.sinceFormat <= 2 ? valueOf (second, spec.id) : spec.defaultValue)
-            << spec.id;
+        const auto restored = read (block, Params::table());
+        for (const auto& spec : Params::table())
+            EXPECT_EQ (valueOf (restored, spec.id), spec.sinceFormat <= c.version ? valueOf (block, spec.id) : spec.defaultValue)
+                << spec.id;
+    }
 }
 
 TEST (StateFormat, MissingParametersKeepTheirValueOnlyWhenTheBlocksFormatHadThem)
