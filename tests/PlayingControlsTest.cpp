@@ -275,3 +275,24 @@ TEST (PlayingControls, UnderMpeTheMasterChannelsModWheelReachesEveryNote)
     EXPECT_EQ (AudioMeasure::largestDifference (fromAnotherMember, still), 0.0f);
     EXPECT_GT (AudioMeasure::largestDifference (fromMaster, still), 0.1f);
 }
+
+// A sudden slide with TMB>MRPH sweeps the wave from sine to triangle along the controllers' 20 ms ramp:
+// no sample steps further than the steeper of the two waves' own steps, where switching the shape in
+// one go mid-cycle would step several times as far.
+TEST (PlayingControls, ASuddenSlideMovesTheMorphWithoutAClick)
+{
+    const auto steepest = [] (float morph, int timbre)
+    {
+        VoiceRig rig;
+        rig.set ({ { "morph1", morph }, { "tmbmorph", 1.0f / 3.0f } });
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (1, 57, (juce::uint8) 127), 0);
+        if (timbre >= 0)
+            midi.addEvent (juce::MidiMessage::controllerEvent (1, 74, timbre), 4410);
+        const auto out = rig.render (8820, midi);
+        return AudioMeasure::largestStep (out.getReadPointer (0), 2205, 8820);
+    };
+    const auto sine = steepest (0.0f, -1), triangle = steepest (1.0f / 3.0f, -1), slid = steepest (0.0f, 127);
+    std::cout << "[ slide    ] largest step " << slid << " (sine " << sine << ", triangle " << triangle << ")\n";
+    EXPECT_LT (slid, 1.05f * std::max (sine, triangle));
+}

@@ -130,10 +130,12 @@ void VoiceEngine::render (const VoiceParams& params, float* left, float* right, 
     if (tailSamplesLeft > 0)
         renderNote (tail, params, left, right, juce::jmin (numSamples, tailSamplesLeft), true);
 
-    if (! note.ampEnv.isActive())
-        return;
-
-    renderNote (note, params, left, right, numSamples, false);
+    // The oscillators read one morph a call: while the timbre's ramp moves it, the calls are kept short,
+    // so that a sudden slide sweeps the wave's shape instead of switching it with a click.
+    const auto step = params.tmbmorph != 0.0f && note.timbre.value != timbre ? morphStepSamples : numSamples;
+    for (int start = 0; start < numSamples && note.ampEnv.isActive(); start += step)
+        renderNote (note, params, left + start, right != nullptr ? right + start : nullptr, juce::jmin (step, numSamples - start),
+                    false);
 
     if (! note.ampEnv.isActive())
     {

@@ -52,6 +52,9 @@ private:
     static constexpr double tailFadeSeconds = 0.005;
     // A controller's full travel takes at least this long: a sweep faster than that is smoothed.
     static constexpr double controlRampSeconds = 0.02;
+    // While the timbre moves the morph, it holds for no longer than this: 0.7 ms at 48 kHz, a thirtieth of
+    // the controllers' fastest full sweep.
+    static constexpr int morphStepSamples = 32;
 
     // The note's sources for a call of numSamples, its controllers' ramps moved on by the call.
     NoteSources sourcesFor (NoteState& state, int numSamples) noexcept;
