@@ -59,6 +59,13 @@ double levelDb (const juce::AudioBuffer<float>& out, double note, double from, d
                                                            hz (note), rate));
 }
 
+// Where the vibrato of a note started at the second block crests and troughs, in seconds.
+constexpr double vibratoHz = 5.5;
+const double crest = blockSize / rate + 0.25 / vibratoHz, trough = blockSize / rate + 0.75 / vibratoHz;
+// The mean of a cosine over 10 ms around its crest, as a share of the crest.
+const double vibratoAverage = std::sin (juce::MathConstants<double>::pi * vibratoHz * 0.01)
+                              / (juce::MathConstants<double>::pi * vibratoHz * 0.01);
+
 std::vector<Row> rows()
 {
     const auto lower = [] (MpeScript& s) -> MpeScript& { return s.at (0.0).zone (1, 15); };
@@ -101,6 +108,17 @@ std::vector<Row> rows()
         { "MPE off: the pitch wheel bends over BEND's range, as before", plainSines,
           [] (MpeScript& s) { s.at (0.02).on (1, 57).on (2, 64).bend (1, 1.0, masterRange); },
           { { 0.1, 1.5, 58.0 }, { 0.1, 1.5, 64.0 } }, {} },
+        // The wheel's 5.5 Hz vibrato of half a semitone starts rising with the note: 10 ms around its crest
+        // and its trough average 99.5 % of the swing.
+        { "MPE off: the mod wheel swings the note half a semitone either way, as before", [] {
+              auto p = plainSines;
+              p.push_back ({ "mwvib", 1.0f });
+              return p;
+          }(),
+          [] (MpeScript& s) { s.cc (1, 1, 127).on (1, 69); },
+          { { crest - 0.005, crest + 0.005, 69.0 + 0.5 * vibratoAverage },
+            { trough - 0.005, trough + 0.005, 69.0 - 0.5 * vibratoAverage } },
+          {} },
         { "legato follows the newest note with its bend, and returns to the held one with its own", [] {
               auto p = plainSines;
               p.push_back ({ "voicemode", 2.0f });
