@@ -10,12 +10,13 @@ namespace
 {
 constexpr int margin = 18;          // pixels around everything
 constexpr int headerHeight = 56;    // pixels
-constexpr int titleWidth = 250;     // pixels kept free for the painted title
+constexpr int titleWidth = 215;     // pixels kept free for the painted title
 constexpr int presetWidth = 160;    // pixels
 constexpr int stepWidth = 22;       // pixels of the previous and next buttons
 constexpr int browseWidth = 70;     // pixels
 constexpr int meterWidth = 60;      // pixels
 constexpr int switchWidth = 96;     // pixels
+constexpr int mpeWidth = 40;        // pixels
 constexpr int keyboardHeight = 74;  // pixels
 constexpr int gridGap = 6;          // pixels between header and grid
 constexpr int cellWidth = 86;       // pixels
@@ -71,6 +72,7 @@ NimboEditor::NimboEditor (NimboProcessor& p)
     processorRef.qualityChanges.addChangeListener (this);
 
     canvas.addAndMakeVisible (settingsMenu);
+    canvas.addAndMakeVisible (mpeMenu);
 
     browseButton.onClick = [this] { browser.isVisible() ? browser.close() : browser.open(); };
     previousButton.onClick = [this] { browser.step (-1); };
@@ -171,6 +173,7 @@ void NimboEditor::layOut()
     browseButton.setBounds (header.removeFromRight (browseWidth).reduced (4, 14));
     meter.setBounds (header.removeFromRight (meterWidth).reduced (4, 6));
     qualitySwitch.setBounds (header.removeFromRight (switchWidth).reduced (4, 16));
+    mpeMenu.setBounds (header.removeFromRight (mpeWidth).reduced (0, 16));
     settingsMenu.setBounds (header.reduced (4, 16));
     filePanel.setBounds (canvas.getLocalBounds());
     dialog.setBounds (canvas.getLocalBounds());

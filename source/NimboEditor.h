@@ -5,6 +5,7 @@
 #include "editor/EditHistory.h"
 #include "editor/PresetBox.h"
 #include "editor/SoundBrowser.h"
+#include "mpe/MpeMenu.h"
 #include "tuning/TuningMenu.h"
 #include "ui/DesignCanvas.h"
 #include "ui/FilePanel.h"
@@ -73,6 +74,7 @@ private:
     lum::ui::SettingsMenu settingsMenu;
     lum::ui::FilePanel filePanel;
     TuningMenu tuningMenu { processorRef, settingsMenu, dialog, filePanel };
+    MpeMenu mpeMenu { processorRef, settingsMenu };
     lum::ui::PaintCache background;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NimboEditor)

@@ -105,6 +105,8 @@ void NimboProcessor::configureArpeggiator()
     arp.rate = Params::choiceOf (values[Params::arprate], lum::syn::Arpeggiator::Rate::sixteenthTriplet);
     arp.octaves = juce::jlimit (1, 4, (int) values[Params::arpoct]);
     arp.gate = juce::jlimit (0.05f, 1.0f, values[Params::arpgate]);
+    arp.keepChannels = synth.zone.get().isOn();
+    synth.arpeggiating = arp.enabled;
 }
 
 double NimboProcessor::getTailLengthSeconds() const { return 8.0; }
@@ -172,7 +174,7 @@ void NimboProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     auto state = apvts.copyState();
     InstanceSettings { getQuality(), loadedPreset.isUser() ? loadedPreset.userName() : juce::String(), tuning.scaleText(),
-                       tuning.mappingText() }
+                       tuning.mappingText(), getMpeLayout() }
         .writeTo (state);
     StateFormat::write (state, Params::table(), destData);
 }
@@ -187,6 +189,7 @@ void NimboProcessor::setStateInformation (const void* data, int sizeInBytes)
     const auto settings = InstanceSettings::readFrom (tree);
     setQuality (settings.quality);
     tuning.restore (settings.tuningScale, settings.tuningMapping);
+    setMpeLayout (settings.mpe);
     ExactRestore::setSavedValues (apvts, tree);
     apvts.replaceState (tree);
     loadedPreset.restore (settings.userPreset);

@@ -66,6 +66,11 @@ public:
     // never in presets.
     InstanceTuning tuning;
 
+    // MPE: off or a zone, and the member channels' bend range; saved with the instance, never in
+    // presets. Any thread; the player's configuration messages change it too.
+    void setMpeLayout (MpeLayout layout) noexcept { synth.zone.set (layout); }
+    MpeLayout getMpeLayout() const noexcept { return synth.zone.get(); }
+
     // The musician's own sounds, message thread only. A load sets every parameter the preset holds,
     // each inside a gesture so hosts record it; the others keep their values.
     void loadUserPreset (const juce::String& name, const Presets::Preset& preset);

@@ -16,17 +16,20 @@ bool NimboVoice::canPlaySound (juce::SynthesiserSound* sound)
 void NimboVoice::startNote (int midiNoteNumber, float velocity, juce::SynthesiserSound*, int currentPitchWheelPosition)
 {
     for (channel = 1; channel < 16 && ! isPlayingChannel (channel); ++channel) {}
-    engine.modWheelMoved (controllers.modWheel (channel));
+    engine.modWheelMoved (controllers.noteModWheel (channel));
     engine.pressureChanged (controllers.pressure (channel));
+    engine.timbreChanged (controllers.timbre (channel));
+    engine.noteBendMoved (controllers.noteBend (channel));
+    const auto wheel = controllers.sharedWheel (channel, currentPitchWheelPosition);
 
     if (slideNext)
     {
         slideNext = false;
-        engine.pitchWheelMoved (currentPitchWheelPosition);
+        engine.pitchWheelMoved (wheel);
         engine.slideTo (tuning->frequency (midiNoteNumber), patch);
         return;
     }
-    engine.noteOn (midiNoteNumber, tuning->frequency (midiNoteNumber), velocity, currentPitchWheelPosition, patch);
+    engine.noteOn (midiNoteNumber, tuning->frequency (midiNoteNumber), velocity, wheel, patch);
 }
 
 void NimboVoice::stopNote (float, bool allowTailOff)
@@ -57,7 +60,9 @@ void NimboVoice::pitchWheelMoved (int newValue)
 void NimboVoice::controllerMoved (int controller, int)
 {
     if (controller == 1 || controller == 33)
-        engine.modWheelMoved (controllers.modWheel (channel));
+        engine.modWheelMoved (controllers.noteModWheel (channel));
+    else if (controller == 74)
+        engine.timbreChanged (controllers.timbre (channel));
 }
 
 // Polyphonic aftertouch for this key and the channel's pressure: the newest of the two applies.

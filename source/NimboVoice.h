@@ -9,7 +9,8 @@
 // The framework's voice around one lum::syn::VoiceEngine: it forwards the note events and renders with
 // the patch its synthesiser took for the block. A stolen note fades out as the engine's tail. A note
 // starts with its channel's mod wheel and pressure as they stand, at its key's pitch in the tuning the
-// synthesiser holds for the block.
+// synthesiser holds for the block. Under MPE a note on a member channel also starts with its own bend,
+// pressure and timbre, and the synthesiser hands it the ones meant for it alone.
 class NimboVoice : public juce::SynthesiserVoice
 {
 public:
@@ -28,6 +29,10 @@ public:
     using juce::SynthesiserVoice::renderNextBlock;
 
     void prepare (double sampleRate, int maxBlock);
+
+    // -1..1 of the member bend range; 0..1.
+    void noteBendMoved (float position) noexcept { engine.noteBendMoved (position); }
+    void timbreChanged (float position) noexcept { engine.timbreChanged (position); }
 
     // The next start moves the sounding note to the new key instead of striking it again: a legato step.
     void slideOnNextStart (bool slide) noexcept { slideNext = slide; }

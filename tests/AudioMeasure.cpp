@@ -66,6 +66,35 @@ double spectralFrequency (const float* samples, int start, int end, double sampl
     return (coarse + offset) * sampleRate;
 }
 
+double frequencyNear (const float* samples, int start, int end, double near, double sampleRate)
+{
+    const auto level = [&] (double hz) { return toneAmplitude (samples, start, end, hz, sampleRate); };
+    const auto golden = (std::sqrt (5.0) - 1.0) / 2.0;
+    auto low = near * std::exp2 (-0.5 / 12.0), high = near * std::exp2 (0.5 / 12.0);
+    auto a = high - golden * (high - low), b = low + golden * (high - low);
+    auto levelA = level (a), levelB = level (b);
+    while (high - low > near * 1.0e-7)
+    {
+        if (levelA > levelB)
+        {
+            high = b;
+            b = a;
+            levelB = levelA;
+            a = high - golden * (high - low);
+            levelA = level (a);
+        }
+        else
+        {
+            low = a;
+            a = b;
+            levelA = levelB;
+            b = low + golden * (high - low);
+            levelB = level (b);
+        }
+    }
+    return 0.5 * (low + high);
+}
+
 double cents (double from, double to) { return 1200.0 * std::log2 (to / from); }
 
 double toneAmplitude (const float* samples, int start, int end, double frequency, double sampleRate)

@@ -13,6 +13,11 @@ double zeroCrossingFrequency (const float* samples, int start, int end, double s
 // steady tone.
 double spectralFrequency (const float* samples, int start, int end, double sampleRate);
 
+// Frequency of the strongest component within a quarter tone of near: the peak of the Hann-windowed
+// spectrum, found by a golden-section search. It reads one note of a chord of plain sines, each to a
+// hundredth of a cent when they lie a few semitones apart.
+double frequencyNear (const float* samples, int start, int end, double near, double sampleRate);
+
 // The interval from one frequency to another in cents.
 double cents (double from, double to);
 

@@ -52,6 +52,21 @@ inline juce::Component& canvasOf (juce::Component& editor)
     return *findChild<lum::ui::DesignCanvas> (editor);
 }
 
+// Chooses a menu item by its text, in the menu or any of its submenus, as a click on it does.
+inline bool chooseItem (const juce::PopupMenu& menu, const juce::String& text)
+{
+    for (juce::PopupMenu::MenuItemIterator items (menu, true); items.next();)
+    {
+        auto& item = items.getItem();
+        if (item.text == text && item.action != nullptr)
+        {
+            item.action();
+            return true;
+        }
+    }
+    return false;
+}
+
 // Where the test binary's build keeps its output (build/, one level above build/tests/), so pictures
 // the tests take lie beside the build.
 inline juce::File buildDirectory()

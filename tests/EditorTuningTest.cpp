@@ -10,21 +10,6 @@
 
 namespace
 {
-// Chooses a menu item by its text, as a click on it does.
-bool chooseItem (const juce::PopupMenu& menu, const juce::String& text)
-{
-    for (juce::PopupMenu::MenuItemIterator items (menu, true); items.next();)
-    {
-        auto& item = items.getItem();
-        if (item.text == text && item.action != nullptr)
-        {
-            item.action();
-            return true;
-        }
-    }
-    return false;
-}
-
 // An environment variable set for as long as it lives, then as it was.
 struct ScopedVariable
 {
@@ -103,9 +88,12 @@ TEST_F (EditorTuning, MenuListsTheTuningFoldersAndLoadsTheChoice)
         const ScopedVariable dirs ("XDG_DATA_DIRS", folder.file.getChildFile ("share"));
         const auto opened = menu.menu();
         for (juce::PopupMenu::MenuItemIterator items (opened); items.next();)
-            if (auto* sub = items.getItem().subMenu.get())
+            if (auto* sub = items.getItem().subMenu.get(); sub != nullptr && items.getItem().text == "Scales")
                 for (juce::PopupMenu::MenuItemIterator entries (*sub); entries.next();)
-                    (items.getItem().text == "Scales" ? scales : mappings).add (entries.getItem().text);
+                    scales.add (entries.getItem().text);
+            else if (sub != nullptr && items.getItem().text == "Mappings")
+                for (juce::PopupMenu::MenuItemIterator entries (*sub); entries.next();)
+                    mappings.add (entries.getItem().text);
         chose = chooseItem (opened, "My own scale");
     }
 

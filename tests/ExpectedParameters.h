@@ -55,6 +55,8 @@ inline constexpr ExpectedParameter expectedParameters[] = {
     { "velcut",    "Vel\xe2\x86\x92" "Cut",            "VEL>CUT",  "float",  0,      1,       0.0001f, 1,     0 },
     { "mwvib",     "MW\xe2\x86\x92" "Vib",             "MW>VIB",   "float",  0,      1,       0.0001f, 1,     0 },
     { "atcut",     "AT\xe2\x86\x92" "Cut",             "AT>CUT",   "float",  0,      1,       0.0001f, 1,     0 },
+    { "tmbcut",    "Timbre\xe2\x86\x92" "Cut",         "TMB>CUT",  "float",  0,      1,       0.0001f, 1,     0 },
+    { "tmbmorph",  "Timbre\xe2\x86\x92Morph",          "TMB>MRPH", "float",  0,      1,       0.0001f, 1,     0 },
 };
 
 inline constexpr int expectedParameterCount = (int) std::size (expectedParameters);

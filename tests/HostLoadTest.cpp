@@ -83,6 +83,7 @@ TEST (HostLoad, ParametersAsTheHostReadsThem)
         { "Arp Mode", "Up" },        { "Arp Rate", "1/16" },     { "Arp Octaves", "1" },     { "Arp Gate", "70 %" },
         { "Voice Mode", "Poly" },    { "Bend Range", "2" },      { "Vel\xe2\x86\x92" "Cut", "0 %" },
         { "MW\xe2\x86\x92" "Vib", "0 %" }, { "AT\xe2\x86\x92" "Cut", "0 %" },
+        { "Timbre\xe2\x86\x92" "Cut", "0 %" }, { "Timbre\xe2\x86\x92Morph", "0 %" },
     };
     static_assert (std::size (expected) == Params::count);
     // The values are a fresh instance's: program 0 on top of the defaults.

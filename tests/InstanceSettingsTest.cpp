@@ -6,7 +6,7 @@
 using Quality = InstanceSettings::Quality;
 
 // Blocks saved by earlier builds with one setting away from its default restore that setting, and
-// save again to the same bytes.
+// save again to the same bytes, in today's format.
 TEST (InstanceSettings, CommittedBlocksRestoreEachSetting)
 {
     const struct
@@ -31,8 +31,7 @@ TEST (InstanceSettings, CommittedBlocksRestoreEachSetting)
         EXPECT_EQ (processor.getQuality(), c.quality);
         EXPECT_EQ (processor.loadedPreset.isUser(), juce::String (c.userPreset).isNotEmpty());
         EXPECT_EQ (processor.loadedPreset.isUser() ? processor.loadedPreset.userName() : juce::String(), c.userPreset);
-        // A first-format block is saved again in today's format.
-        EXPECT_TRUE (juce::String (c.fixture) == "default-state.bin" || StateHarness::saveState (processor) == block);
+        EXPECT_EQ (StateHarness::saveState (processor), StateHarness::asThisBuildSavesIt (block));
     }
 }
 
@@ -44,7 +43,8 @@ TEST (InstanceSettings, DefaultsWriteNothingAndUnreadableValuesTakeTheirDefault)
     InstanceSettings().writeTo (state);
     EXPECT_EQ (state.getNumProperties(), 0);
 
-    InstanceSettings { Quality::high, "Glass Pad", "a scale's text", "a mapping's text" }.writeTo (state);
+    InstanceSettings { Quality::high, "Glass Pad", "a scale's text", "a mapping's text", { MpeLayout::Mode::lower, 3, 12.0f } }
+        .writeTo (state);
     InstanceSettings().writeTo (state);
     EXPECT_EQ (state.getNumProperties(), 0) << "settings back at their defaults are removed";
 

@@ -34,12 +34,13 @@ constexpr int keyboardIndex = numControls + 2;
 constexpr int bandIndex = numControls + 3;
 constexpr int qualitySwitchIndex = numControls + 4;
 constexpr int settingsMenuIndex = numControls + 5;
-constexpr int browseIndex = numControls + 6;
-constexpr int previousIndex = numControls + 7;
-constexpr int nextIndex = numControls + 8;
-constexpr int browserIndex = numControls + 9;
-constexpr int filePanelIndex = numControls + 10;
-constexpr int dialogIndex = numControls + 11;
+constexpr int mpeSignIndex = numControls + 6;
+constexpr int browseIndex = numControls + 7;
+constexpr int previousIndex = numControls + 8;
+constexpr int nextIndex = numControls + 9;
+constexpr int browserIndex = numControls + 10;
+constexpr int filePanelIndex = numControls + 11;
+constexpr int dialogIndex = numControls + 12;
 
 int indexOf (const juce::String& paramId)
 {
@@ -81,7 +82,7 @@ struct Editor : testing::Test
 TEST_F (Editor, HoldsOneCaptionedControlPerParameterThenPresetBoxMeterKeyboardBandQualitySwitchSettingsAndBrowser)
 {
     open();
-    ASSERT_EQ (canvasOf (*editor).getNumChildComponents(), numControls + 12);
+    ASSERT_EQ (canvasOf (*editor).getNumChildComponents(), numControls + 13);
     EXPECT_EQ (processor.getParameters().size(), numControls);
 
     for (int i = 0; i < numControls; ++i)
@@ -108,6 +109,7 @@ TEST_F (Editor, HoldsOneCaptionedControlPerParameterThenPresetBoxMeterKeyboardBa
     EXPECT_EQ (keyboard->getOrientation(), juce::MidiKeyboardComponent::horizontalKeyboard);
     EXPECT_NE (dynamic_cast<DisplayBand*> (&child (bandIndex)), nullptr);
     EXPECT_NE (dynamic_cast<lum::ui::SettingsMenu*> (&child (settingsMenuIndex)), nullptr);
+    EXPECT_NE (dynamic_cast<MpeMenu*> (&child (mpeSignIndex)), nullptr);
     for (auto [index, caption] : { std::pair (browseIndex, "BROWSE"), std::pair (previousIndex, "<"), std::pair (nextIndex, ">") })
         EXPECT_EQ (dynamic_cast<juce::TextButton&> (child (index)).getButtonText(), caption);
     // On top of everything, hidden until they ask something: a refusal's message over the files and

@@ -16,7 +16,7 @@ double decibels (double level) { return 20.0 * std::log10 (level); }
 
 // A controller message on a channel: the pitch wheel, CC 1 and 33, channel pressure, or aftertouch on
 // the probe key.
-enum class Control { wheel, modWheel, modWheelFine, pressure, keyPressure };
+enum class Control { wheel, modWheel, modWheelFine, pressure, keyPressure, timbre };
 
 juce::MidiMessage message (Control control, int channel, int value, int note)
 {
@@ -27,6 +27,7 @@ juce::MidiMessage message (Control control, int channel, int value, int note)
         case Control::modWheelFine: return juce::MidiMessage::controllerEvent (channel, 33, value);
         case Control::pressure: return juce::MidiMessage::channelPressureChange (channel, value);
         case Control::keyPressure: return juce::MidiMessage::aftertouchChange (channel, note, value);
+        case Control::timbre: return juce::MidiMessage::controllerEvent (channel, 74, value);
     }
     return {};
 }
@@ -109,8 +110,9 @@ TEST (PlayingControls, BendRangeSetsTheWheelsReach)
     }
 }
 
-// Velocity and pressure open the filter by up to four octaves; a channel's pressure reaches only its notes.
-TEST (PlayingControls, VelocityAndPressureOpenTheFilter)
+// Velocity, pressure and timbre open the filter by up to four octaves; a channel's pressure and timbre
+// reach only its notes.
+TEST (PlayingControls, VelocityPressureAndTimbreOpenTheFilter)
 {
     const struct { const char* amount; float value; juce::uint8 velocity; std::vector<Move> moves; double octaves; } cases[] = {
         { "velcut", 1.0f, 127, {}, 4.0 },
@@ -122,6 +124,10 @@ TEST (PlayingControls, VelocityAndPressureOpenTheFilter)
         { "atcut", 0.5f, 100, { { Control::keyPressure, 127 } }, 2.0 },
         { "atcut", 1.0f, 100, { { Control::pressure, 127, 2 } }, 0.0 },
         { "atcut", 0.0f, 100, { { Control::pressure, 127 }, { Control::keyPressure, 127 } }, 0.0 },
+        { "tmbcut", 1.0f, 100, { { Control::timbre, 127 } }, 4.0 },
+        { "tmbcut", 0.5f, 100, { { Control::timbre, 64 } }, 2.0 * 64.0 / 127.0 },
+        { "tmbcut", 1.0f, 100, { { Control::timbre, 127, 2 } }, 0.0 },
+        { "tmbcut", 0.0f, 100, { { Control::timbre, 127 } }, 0.0 },
     };
     for (const auto& c : cases)
     {
@@ -224,4 +230,69 @@ TEST (PlayingControls, AFastPressureSweepMovesTheCutoffSmoothly)
 
     EXPECT_GT (highest - lowest, 40.0) << "the sweep reached the top";
     EXPECT_LT (largestStep, allowed * 1.1);
+}
+
+// Timbre moves both oscillators' morph up by the amount's share of its travel, and no further than the
+// morph's end: a sine slid halfway at amount two thirds is the triangle, at full amount from 0.9 the square.
+TEST (PlayingControls, TimbreMovesTheMorphWithinItsRange)
+{
+    const struct { float morph, amount; int timbre; float sameAs; } cases[] = {
+        { 0.0f, 2.0f / 3.0f, 127, 2.0f / 3.0f },
+        { 0.0f, 1.0f, 64, 64.0f / 127.0f },
+        { 0.9f, 1.0f, 127, 1.0f },
+        { 0.5f, 0.0f, 127, 0.5f },
+    };
+    for (const auto& c : cases)
+    {
+        VoiceRig slid, reference;
+        slid.set ({ { "morph1", c.morph }, { "tmbmorph", c.amount } });
+        reference.set ("morph1", c.sameAs);
+        const auto heard = playAfter (slid, 57, 8192, { { Control::timbre, c.timbre } });
+        const auto expected = playAfter (reference, 57, 8192, {});
+        EXPECT_LT (AudioMeasure::largestDifference (heard, expected), 1.0e-5f) << c.morph << " " << c.amount;
+    }
+}
+
+// Under MPE the master channel's mod wheel reaches the notes of every member channel as their own
+// wheel would, and a member channel's wheel only its own notes.
+TEST (PlayingControls, UnderMpeTheMasterChannelsModWheelReachesEveryNote)
+{
+    const auto play = [] (int wheelChannel)
+    {
+        VoiceRig rig;
+        rig.set ("mwvib", 1.0f);
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 101, 0), 0);
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 100, 6), 0);
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 6, 15), 0);
+        if (wheelChannel > 0)
+            midi.addEvent (juce::MidiMessage::controllerEvent (wheelChannel, 1, 127), 0);
+        midi.addEvent (juce::MidiMessage::noteOn (2, 69, (juce::uint8) 100), 0);
+        return rig.render (22050, midi);
+    };
+    const auto fromMaster = play (1), fromItsOwnChannel = play (2), fromAnotherMember = play (3), still = play (0);
+    EXPECT_EQ (AudioMeasure::largestDifference (fromMaster, fromItsOwnChannel), 0.0f);
+    EXPECT_EQ (AudioMeasure::largestDifference (fromAnotherMember, still), 0.0f);
+    EXPECT_GT (AudioMeasure::largestDifference (fromMaster, still), 0.1f);
+}
+
+// A sudden slide with TMB>MRPH sweeps the wave from sine to triangle along the controllers' 20 ms ramp:
+// no sample steps further than the steeper of the two waves' own steps, where switching the shape in
+// one go mid-cycle would step several times as far.
+TEST (PlayingControls, ASuddenSlideMovesTheMorphWithoutAClick)
+{
+    const auto steepest = [] (float morph, int timbre)
+    {
+        VoiceRig rig;
+        rig.set ({ { "morph1", morph }, { "tmbmorph", 1.0f / 3.0f } });
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (1, 57, (juce::uint8) 127), 0);
+        if (timbre >= 0)
+            midi.addEvent (juce::MidiMessage::controllerEvent (1, 74, timbre), 4410);
+        const auto out = rig.render (8820, midi);
+        return AudioMeasure::largestStep (out.getReadPointer (0), 2205, 8820);
+    };
+    const auto sine = steepest (0.0f, -1), triangle = steepest (1.0f / 3.0f, -1), slid = steepest (0.0f, 127);
+    std::cout << "[ slide    ] largest step " << slid << " (sine " << sine << ", triangle " << triangle << ")\n";
+    EXPECT_LT (slid, 1.05f * std::max (sine, triangle));
 }

@@ -18,6 +18,9 @@ juce::ValueTree fixture (const char* name)
 // The first format's block, frozen: a fresh instance's state as the first builds saved it.
 juce::ValueTree firstFormatFixture() { return fixture ("default-state.bin"); }
 
+// The second format added the five playing controls to the first's parameters.
+constexpr int secondFormatCount = 36;
+
 // The format after this build's.
 const int laterFormat = StateFormat::currentVersion (Params::table()) + 1;
 
@@ -66,18 +69,33 @@ TEST (StateFormat, FirstFormatFixtureRestoresExactlyItsValues)
             << spec.id;
 }
 
-// The second format's block, frozen: the defaults with every playing control moved.
-TEST (StateFormat, SecondFormatFixtureRestoresExactlyItsValues)
+// The later formats' blocks, frozen: the defaults with the parameters each format added moved. The
+// parameters added since take their defaults, whatever the running instance had.
+TEST (StateFormat, LaterFormatFixturesRestoreExactlyTheirValues)
 {
-    const auto second = fixture ("second-format-state.bin");
-    ASSERT_EQ (second.getNumChildren(), Params::count);
-    EXPECT_EQ (StateFormat::versionOf (second), 2);
-    EXPECT_EQ (valueOf (second, "voicemode"), 2.0f);
-    EXPECT_EQ (valueOf (second, "bendrange"), 12.0f);
+    const struct
+    {
+        const char* name;
+        int version, count;
+        const char* moved;
+        float value;
+    } cases[] = {
+        { "second-format-state.bin", 2, secondFormatCount, "bendrange", 12.0f },
+        { "third-format-state.bin", 3, Params::count, "tmbmorph", 0.3f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto block = fixture (c.name);
+        ASSERT_EQ (block.getNumChildren(), c.count);
+        EXPECT_EQ (StateFormat::versionOf (block), c.version);
+        EXPECT_FLOAT_EQ (valueOf (block, c.moved), c.value);
 
-    const auto restored = read (second, Params::table());
-    for (const auto& spec : Params::table())
-        EXPECT_EQ (valueOf (restored, spec.id), valueOf (second, spec.id)) << spec.id;
+        const auto restored = read (block, Params::table());
+        for (const auto& spec : Params::table())
+            EXPECT_EQ (valueOf (restored, spec.id), spec.sinceFormat <= c.version ? valueOf (block, spec.id) : spec.defaultValue)
+                << spec.id;
+    }
 }
 
 TEST (StateFormat, MissingParametersKeepTheirValueOnlyWhenTheBlocksFormatHadThem)
@@ -120,8 +138,9 @@ TEST (StateFormat, ParameterNamedTwiceKeepsOnlyItsLastChild)
 TEST (StateFormat, WritesTheTablesFormatAsARootProperty)
 {
     const auto fixture = firstFormatFixture();
-    for (const auto& [table, version] : { std::pair (firstFormatTable(), 1), std::pair (Params::table(), 2),
-                                          std::pair (tableWithAnAddedParameter(), laterFormat) })
+    const std::vector<Params::Spec> secondFormatTable (Params::table().begin(), Params::table().begin() + secondFormatCount);
+    for (const auto& [table, version] : { std::pair (firstFormatTable(), 1), std::pair (secondFormatTable, 2),
+                                          std::pair (Params::table(), 3), std::pair (tableWithAnAddedParameter(), laterFormat) })
     {
         juce::MemoryBlock block;
         StateFormat::write (fixture, table, block);

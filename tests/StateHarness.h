@@ -67,16 +67,23 @@ inline juce::MemoryBlock saveState (juce::AudioProcessor& processor)
     return block;
 }
 
-// The tree this build saves after restoring a first-format tree: the format's mark, and the later
-// parameters at their defaults after the others, where the state reader adds them.
-inline juce::ValueTree asThisBuildSavesIt (const juce::ValueTree& firstFormatTree)
+// The tree this build saves after restoring a tree of an earlier format: today's format mark, and the
+// parameters added since at their defaults after the others, where the state reader adds them.
+inline juce::ValueTree asThisBuildSavesIt (const juce::ValueTree& earlierTree)
 {
-    auto tree = firstFormatTree.createCopy();
+    auto tree = earlierTree.createCopy();
     tree.setProperty (StateFormat::versionProperty, StateFormat::currentVersion (Params::table()), nullptr);
     for (const auto& spec : Params::table())
-        if (spec.sinceFormat > 1)
+        if (! earlierTree.getChildWithProperty ("id", spec.id).isValid())
             tree.appendChild (juce::ValueTree ("PARAM", { { "id", spec.id }, { "value", spec.defaultValue } }), nullptr);
     return tree;
+}
+
+inline juce::MemoryBlock asThisBuildSavesIt (const juce::MemoryBlock& earlierBlock)
+{
+    juce::MemoryOutputStream stream;
+    asThisBuildSavesIt (juce::ValueTree::readFromData (earlierBlock.getData(), earlierBlock.getSize())).writeToStream (stream);
+    return stream.getMemoryBlock();
 }
 
 inline juce::MemoryBlock toBlock (const juce::ValueTree& tree)

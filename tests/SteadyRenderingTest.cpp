@@ -155,3 +155,57 @@ TEST (SteadyRendering, AllocatesNothing)
     // Rendering that never ran would allocate nothing too.
     EXPECT_GT (loudest, 0.01f);
 }
+
+// MPE playing: eight notes each on a member channel of its own, every one bending, pressing and sliding
+// in every block, the master channel's wheels and pedal over them, notes ending and starting again.
+TEST (SteadyRendering, MpePlayingAllocatesNothing)
+{
+    HostSession session;
+    session.processor.setMpeLayout ({ MpeLayout::Mode::lower, 15, 48.0f });
+    session.automate (session.parameter ("tmbcut"), 0.5f);
+    session.automate (session.parameter ("tmbmorph"), 0.5f);
+
+    const auto script = []
+    {
+        std::vector<juce::MidiBuffer> blocks (numBlocks);
+        for (int b = 0; b < numBlocks; ++b)
+        {
+            auto& midi = blocks[(size_t) b];
+            midi.ensureSize (4096);
+            for (int i = 0; i < 8; ++i)
+            {
+                const auto channel = 2 + i, note = 48 + 5 * i;
+                if (b % 40 == i)
+                    midi.addEvent (juce::MidiMessage::noteOn (channel, note, (juce::uint8) 100), 8 * i);
+                if (b % 40 == 30 + i)
+                    midi.addEvent (juce::MidiMessage::noteOff (channel, note), 8 * i);
+                const auto swing = (b * 37 + i * 101) % 128;
+                midi.addEvent (juce::MidiMessage::pitchWheel (channel, 64 * swing), 100 + i);
+                midi.addEvent (juce::MidiMessage::channelPressureChange (channel, swing), 120 + i);
+                midi.addEvent (juce::MidiMessage::controllerEvent (channel, 74, 127 - swing), 140 + i);
+            }
+            midi.addEvent (juce::MidiMessage::pitchWheel (1, (b * 997) % 16384), 200);
+            midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, (b * 37) % 128), 201);
+            midi.addEvent (juce::MidiMessage::controllerEvent (1, 64, b % 50 < 10 ? 127 : 0), 202);
+        }
+        return blocks;
+    };
+
+    auto warmUp = script();
+    for (int b = 0; b < numBlocks; ++b)
+        session.playBlock (b, warmUp[(size_t) b]);
+
+    auto steady = script();
+    float loudest = 0.0f;
+    std::size_t allocations = 0;
+    for (int b = 0; b < numBlocks; ++b)
+    {
+        AllocationCounter counter;
+        session.playBlock (b, steady[(size_t) b]);
+        allocations += counter.count();
+        loudest = std::max (loudest, session.audio.getMagnitude (0, blockSize));
+    }
+
+    EXPECT_EQ (allocations, 0u);
+    EXPECT_GT (loudest, 0.01f);
+}

@@ -157,6 +157,28 @@ std::vector<Case> steadyCases()
     std::vector<Case> cases {
         { "worst-case patch, 8 notes", [] (Host& h) { worstCasePatch (h, false); } },
         { "worst-case patch, 8 notes, arp", [] (Host& h) { worstCasePatch (h, true); } },
+        // MPE: the same eight notes each on a member channel of its own, every note bending, pressing
+        // and sliding through the timbre routes at every block.
+        { "worst-case patch, 8 notes, MPE", [] (Host& h)
+          {
+              worstCasePatch (h, false);
+              h.midi.clear();
+              h.set ("tmbcut", 0.5f);
+              h.set ("tmbmorph", 0.5f);
+              h.processor.setMpeLayout ({ MpeLayout::Mode::lower, 15, 48.0f });
+              for (int i = 0; i < 8; ++i)
+                  h.midi.addEvent (juce::MidiMessage::noteOn (2 + i, chord[i], (juce::uint8) 100), 0);
+          },
+          [] (Host& h, int block)
+          {
+              for (int i = 0; i < 8; ++i)
+              {
+                  const auto swing = (block * 37 + i * 101) % 256;
+                  h.midi.addEvent (juce::MidiMessage::pitchWheel (2 + i, 8192 - 512 + 4 * swing), 8 * i);
+                  h.midi.addEvent (juce::MidiMessage::channelPressureChange (2 + i, swing / 2), 8 * i + 1);
+                  h.midi.addEvent (juce::MidiMessage::controllerEvent (2 + i, 74, 127 - swing / 2), 8 * i + 2);
+              }
+          } },
         // A new chord every quarter second over a two-second release: each takes all eight voices
         // from sounding notes, whose tails fade out in the block that steals them.
         { "worst-case patch, chords stealing", [] (Host& h)

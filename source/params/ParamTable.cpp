@@ -69,6 +69,13 @@ namespace
         return entry;
     }
 
+    // The timbre routes came with the third.
+    Entry timbre (Entry entry)
+    {
+        entry.spec.sinceFormat = 3;
+        return entry;
+    }
+
     std::vector<Spec> build()
     {
         const Entry entries[] = {
@@ -109,6 +116,8 @@ namespace
             playing (real (velcut, "Vel\xe2\x86\x92" "Cut", "VEL>CUT", 0.0f, 1.0f, 0.0f, 1.0f, percent)),
             playing (real (mwvib, "MW\xe2\x86\x92" "Vib", "MW>VIB", 0.0f, 1.0f, 0.0f, 1.0f, percent)),
             playing (real (atcut, "AT\xe2\x86\x92" "Cut", "AT>CUT", 0.0f, 1.0f, 0.0f, 1.0f, percent)),
+            timbre (real (tmbcut, "Timbre\xe2\x86\x92" "Cut", "TMB>CUT", 0.0f, 1.0f, 0.0f, 1.0f, percent)),
+            timbre (real (tmbmorph, "Timbre\xe2\x86\x92Morph", "TMB>MRPH", 0.0f, 1.0f, 0.0f, 1.0f, percent)),
         };
         static_assert (std::size (entries) == count, "one entry for every position");
 

@@ -17,7 +17,7 @@ namespace Params
     X (morph1) X (morph2) X (o2coarse) X (o2level) X (fm) X (unison) X (detune) X (spread) X (cutoff)         \
     X (reso) X (fmode) X (envamt) X (fatk) X (fdec) X (fsus) X (frel) X (aatk) X (adec) X (asus) X (arel)     \
     X (lforate) X (lfo2cut) X (lfo2morph) X (glide) X (drive) X (volume) X (arpon) X (arpmode) X (arprate)  \
-    X (arpoct) X (arpgate) X (voicemode) X (bendrange) X (velcut) X (mwvib) X (atcut)
+    X (arpoct) X (arpgate) X (voicemode) X (bendrange) X (velcut) X (mwvib) X (atcut) X (tmbcut) X (tmbmorph)
 
 // Positions in the table, for code that reads one parameter by name.
 enum Index : int

@@ -50,5 +50,7 @@ lum::syn::VoiceParams voicePatch (const Values& v)
     p.velcut = v[velcut];
     p.mwvib = v[mwvib];
     p.atcut = v[atcut];
+    p.tmbcut = v[tmbcut];
+    p.tmbmorph = v[tmbmorph];
     return p;
 }

@@ -25,3 +25,8 @@ void HeldKeys::releaseChannel (int channel) noexcept
 {
     removeIf ([=] (const Key& k) { return channel <= 0 || k.channel == channel; });
 }
+
+bool HeldKeys::holdsAnyOn (int channel) const noexcept
+{
+    return std::any_of (keys.begin(), keys.begin() + count, [=] (const Key& k) { return k.channel == channel; });
+}

@@ -21,6 +21,8 @@ public:
     // Channel 0 or below forgets every channel.
     void releaseChannel (int channel) noexcept;
 
+    bool holdsAnyOn (int channel) const noexcept;
+
     // The newest key still held, or null.
     const Key* newest() const noexcept { return count > 0 ? &keys[(std::size_t) count - 1] : nullptr; }
 

@@ -17,9 +17,14 @@ void NimboSynthesiser::prepare (double newSampleRate, int maxBlock)
 void NimboSynthesiser::render (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, int numSamples,
                                const lum::syn::VoiceParams& blockPatch)
 {
+    const auto before = controllers.layout;
+    if (zone.follow())
+        followLayout (before);
+
     if (! glide.moveTo (blockPatch))
     {
         patch = blockPatch;
+        patch.memberBendRange = controllers.layout.memberRange;
         renderNextBlock (buffer, midi, 0, numSamples);
         return;
     }
@@ -28,8 +33,55 @@ void NimboSynthesiser::render (juce::AudioBuffer<float>& buffer, const juce::Mid
     {
         const auto length = std::min (lum::syn::PatchGlide::pieceSamples, numSamples - start);
         patch = glide.at (start + length, numSamples);
+        patch.memberBendRange = controllers.layout.memberRange;
         renderNextBlock (buffer, midi, start, length);
     }
+}
+
+void NimboSynthesiser::followLayout (const MpeLayout& before)
+{
+    const juce::ScopedLock sl (lock);
+    controllers.layout = zone.current();
+    patch.memberBendRange = controllers.layout.memberRange;
+    if (before.mode == controllers.layout.mode && before.members == controllers.layout.members)
+        return;
+
+    // A bend meant for one layout must not stay on a note once the channels mean something else; the
+    // framework keeps each channel's wheel for the notes to come as well.
+    for (int channel = 1; channel <= 16; ++channel)
+    {
+        controllers.resetExpression (channel);
+        lastPitchWheelValues[channel - 1] = 8192;
+        Synthesiser::handlePitchWheel (channel, 8192);
+    }
+    for (auto* voice : voices)
+    {
+        if (auto* nimboVoice = dynamic_cast<NimboVoice*> (voice))
+        {
+            nimboVoice->noteBendMoved (0.0f);
+            nimboVoice->timbreChanged (0.0f);
+            nimboVoice->channelPressureChanged (0);
+        }
+    }
+}
+
+template <typename Act>
+void NimboSynthesiser::forHeldNotesOf (int midiChannel, Act&& act)
+{
+    for (auto* voice : voices)
+        if (voice->isPlayingChannel (midiChannel) && voice->isVoiceActive() && ! voice->isPlayingButReleased())
+            if (auto* nimboVoice = dynamic_cast<NimboVoice*> (voice))
+                act (*nimboVoice);
+}
+
+template <typename Act>
+void NimboSynthesiser::forZoneNotes (Act&& act)
+{
+    for (auto* voice : voices)
+        for (int channel = 1; channel <= 16; ++channel)
+            if (voice->isVoiceActive() && controllers.layout.isMember (channel) && voice->isPlayingChannel (channel))
+                if (auto* nimboVoice = dynamic_cast<NimboVoice*> (voice))
+                    act (*nimboVoice);
 }
 
 juce::SynthesiserVoice* NimboSynthesiser::findVoiceToSteal (juce::SynthesiserSound* soundToPlay, int, int midiNoteNumber) const
@@ -122,6 +174,9 @@ void NimboSynthesiser::noteOff (int midiChannel, int midiNoteNumber, float veloc
 {
     const juce::ScopedLock sl (lock);
     heldKeys.release (midiChannel, midiNoteNumber);
+    // A member channel's next note starts from what is sent for it, not from where this one was left.
+    if (controllers.layout.isMember (midiChannel) && ! arpeggiating && ! heldKeys.holdsAnyOn (midiChannel))
+        controllers.resetExpression (midiChannel);
 
     const auto mode = voiceMode;
     if (mode != VoiceMode::poly && ! voices.isEmpty())
@@ -143,14 +198,48 @@ void NimboSynthesiser::noteOff (int midiChannel, int midiNoteNumber, float veloc
 
 void NimboSynthesiser::allNotesOff (int midiChannel, bool allowTailOff)
 {
+    endNotes (midiChannel, allowTailOff);
+}
+
+void NimboSynthesiser::endNotes (int midiChannel, bool allowTailOff)
+{
     const juce::ScopedLock sl (lock);
-    heldKeys.releaseChannel (midiChannel);
-    Synthesiser::allNotesOff (midiChannel, allowTailOff);
+    const auto layout = controllers.layout;
+    if (! layout.inZone (midiChannel))
+    {
+        heldKeys.releaseChannel (midiChannel);
+        Synthesiser::allNotesOff (midiChannel, allowTailOff);
+        return;
+    }
+
+    for (int channel = 1; channel <= 16; ++channel)
+    {
+        if (layout.inZone (channel))
+        {
+            heldKeys.releaseChannel (channel);
+            Synthesiser::allNotesOff (channel, allowTailOff);
+            controllers.resetExpression (channel);
+        }
+    }
 }
 
 void NimboSynthesiser::handleSustainPedal (int midiChannel, bool isDown)
 {
     const juce::ScopedLock sl (lock);
+    // The master channel's pedal holds the whole zone.
+    const auto layout = controllers.layout;
+    if (! layout.isMaster (midiChannel))
+    {
+        sustainPedal (midiChannel, isDown);
+        return;
+    }
+    for (int channel = 1; channel <= 16; ++channel)
+        if (layout.inZone (channel))
+            sustainPedal (channel, isDown);
+}
+
+void NimboSynthesiser::sustainPedal (int midiChannel, bool isDown)
+{
     const auto mode = voiceMode;
 
     // A line held only by the pedal goes back to the keys still physically down when it lifts.
@@ -176,10 +265,8 @@ void NimboSynthesiser::handleMidiEvent (const juce::MidiMessage& m)
 
 void NimboSynthesiser::allSoundOff (int midiChannel)
 {
-    const juce::ScopedLock sl (lock);
-    heldKeys.releaseChannel (midiChannel);
     // Without tail-off every voice fades out over the engine's few milliseconds instead of releasing.
-    Synthesiser::allNotesOff (midiChannel, false);
+    endNotes (midiChannel, false);
 }
 
 void NimboSynthesiser::playMono (const HeldKeys::Key& key, bool slide)
@@ -197,12 +284,48 @@ void NimboSynthesiser::playMono (const HeldKeys::Key& key, bool slide)
 
 void NimboSynthesiser::handleController (int midiChannel, int controllerNumber, int controllerValue)
 {
+    const juce::ScopedLock sl (lock);
     controllers.controllerMoved (midiChannel, controllerNumber, controllerValue);
+    const auto before = controllers.layout;
+    if (zone.controller (midiChannel, controllerNumber, controllerValue))
+        followLayout (before);
+
+    const auto& layout = controllers.layout;
+    if (layout.isMember (midiChannel))
+    {
+        forHeldNotesOf (midiChannel, [&] (NimboVoice& v) { v.controllerMoved (controllerNumber, controllerValue); });
+        return;
+    }
     Synthesiser::handleController (midiChannel, controllerNumber, controllerValue);
+    if (layout.isMaster (midiChannel) && (controllerNumber == 1 || controllerNumber == 33))
+        forZoneNotes ([&] (NimboVoice& v) { v.controllerMoved (controllerNumber, controllerValue); });
 }
 
 void NimboSynthesiser::handleChannelPressure (int midiChannel, int channelPressureValue)
 {
+    const juce::ScopedLock sl (lock);
     controllers.pressureChanged (midiChannel, channelPressureValue);
+    if (controllers.layout.isMember (midiChannel))
+    {
+        forHeldNotesOf (midiChannel, [&] (NimboVoice& v) { v.channelPressureChanged (channelPressureValue); });
+        return;
+    }
     Synthesiser::handleChannelPressure (midiChannel, channelPressureValue);
+}
+
+void NimboSynthesiser::handlePitchWheel (int midiChannel, int wheelValue)
+{
+    const juce::ScopedLock sl (lock);
+    controllers.pitchWheelMoved (midiChannel, wheelValue);
+    const auto& layout = controllers.layout;
+    if (layout.isMember (midiChannel))
+    {
+        const auto position = controllers.noteBend (midiChannel);
+        forHeldNotesOf (midiChannel, [&] (NimboVoice& v) { v.noteBendMoved (position); });
+        return;
+    }
+    Synthesiser::handlePitchWheel (midiChannel, wheelValue);
+    // Added once: a member note hears the master's wheel beside its own bend.
+    if (layout.isMaster (midiChannel))
+        forZoneNotes ([&] (NimboVoice& v) { v.pitchWheelMoved (wheelValue); });
 }

@@ -2,6 +2,7 @@
 
 #include "ChannelControllers.h"
 #include "HeldKeys.h"
+#include "mpe/MpeZone.h"
 #include "syn/PatchGlide.h"
 #include "syn/TuningTable.h"
 #include "syn/VoiceParams.h"
@@ -13,8 +14,9 @@
 // the audio thread. Which voice is taken is unchanged: the oldest voice playing the same note, else the
 // oldest released one, else the oldest without a key down, else the oldest that is neither the lowest
 // nor the highest held note; with only those two left, the highest goes. Note handling that spans
-// voices belongs here: the mono modes play every note on the first voice, and each channel's mod wheel
-// and pressure are remembered for the notes that start after them.
+// voices belongs here: the mono modes play every note on the first voice, each channel's controllers
+// are remembered for the notes that start after them, and under MPE each member channel's bend,
+// pressure and timbre reach only the notes held on it while the master channel's reach the whole zone.
 class NimboSynthesiser : public juce::Synthesiser
 {
 public:
@@ -31,6 +33,11 @@ public:
     ChannelControllers controllers;
     // The keys' pitches for the block; a key it leaves unmapped starts nothing. Audio thread.
     const lum::syn::TuningTable* tuning = &lum::syn::TuningTable::standard();
+    // The instance's MPE layout; the audio thread takes up a change at the next block.
+    MpeZone zone;
+    // Set while the arpeggiator plays: its notes end between steps with their keys still held, so a
+    // member channel's expression is kept until all-notes-off rather than reset when a note ends.
+    bool arpeggiating = false;
 
     void prepare (double sampleRate, int maxBlock);
     // Renders a block with its patch, the continuous values gliding there from the last block's.
@@ -45,6 +52,7 @@ public:
     // are forgotten.
     void allSoundOff (int midiChannel);
     void handleController (int midiChannel, int controllerNumber, int controllerValue) override;
+    void handlePitchWheel (int midiChannel, int wheelValue) override;
     void handleSustainPedal (int midiChannel, bool isDown) override;
     void handleChannelPressure (int midiChannel, int channelPressureValue) override;
 
@@ -56,6 +64,17 @@ protected:
 private:
     // Moves the mono line to a key: a fresh start of the first voice, or a slide without restarting.
     void playMono (const HeldKeys::Key& key, bool slide);
+    void sustainPedal (int midiChannel, bool isDown);
+    // Ends a channel's notes; on a channel of the MPE zone, every channel of the zone's.
+    void endNotes (int midiChannel, bool allowTailOff);
+    // A new zone starts every channel's expression from rest; a new member range only rescales.
+    void followLayout (const MpeLayout& before);
+    // Calls act on each voice playing the channel whose key (or pedal) still holds it.
+    template <typename Act>
+    void forHeldNotesOf (int midiChannel, Act&& act);
+    // Calls act on each voice playing a member channel of the zone.
+    template <typename Act>
+    void forZoneNotes (Act&& act);
 
     HeldKeys heldKeys;
     lum::syn::PatchGlide glide;

@@ -7,6 +7,10 @@ const juce::String highQuality { "high" };
 const juce::Identifier userPresetProperty { "userPreset" };
 const juce::Identifier tuningScaleProperty { "tuningScale" };
 const juce::Identifier tuningMappingProperty { "tuningMapping" };
+const juce::Identifier mpeZoneProperty { "mpeZone" };
+const juce::Identifier mpeMembersProperty { "mpeMembers" };
+const juce::Identifier mpeBendRangeProperty { "mpeBendRange" };
+const juce::String lowerZone { "lower" }, upperZone { "upper" };
 
 void setOrRemove (juce::ValueTree& state, const juce::Identifier& property, bool isDefault, const juce::var& value)
 {
@@ -23,6 +27,10 @@ void InstanceSettings::writeTo (juce::ValueTree& state) const
     setOrRemove (state, userPresetProperty, userPreset.isEmpty(), userPreset);
     setOrRemove (state, tuningScaleProperty, tuningScale.isEmpty(), tuningScale);
     setOrRemove (state, tuningMappingProperty, tuningMapping.isEmpty(), tuningMapping);
+    const MpeLayout plain;
+    setOrRemove (state, mpeZoneProperty, ! mpe.isOn(), mpe.mode == MpeLayout::Mode::upper ? upperZone : lowerZone);
+    setOrRemove (state, mpeMembersProperty, mpe.members == plain.members, mpe.members);
+    setOrRemove (state, mpeBendRangeProperty, mpe.memberRange == plain.memberRange, mpe.memberRange);
 }
 
 InstanceSettings InstanceSettings::readFrom (const juce::ValueTree& state)
@@ -33,5 +41,17 @@ InstanceSettings InstanceSettings::readFrom (const juce::ValueTree& state)
     settings.userPreset = state[userPresetProperty].toString();
     settings.tuningScale = state[tuningScaleProperty].toString();
     settings.tuningMapping = state[tuningMappingProperty].toString();
+
+    const auto zone = state[mpeZoneProperty].toString();
+    settings.mpe.mode = zone == lowerZone ? MpeLayout::Mode::lower : zone == upperZone ? MpeLayout::Mode::upper : MpeLayout::Mode::off;
+    // A damaged block may hold anything: only a number in range counts.
+    const auto number = [&state] (const juce::Identifier& property, double lowest, double highest, double fallback)
+    {
+        const auto& value = state[property];
+        const auto read = value.isInt() || value.isInt64() || value.isDouble() ? (double) value : fallback;
+        return read >= lowest && read <= highest ? read : fallback;
+    };
+    settings.mpe.members = (int) number (mpeMembersProperty, 1.0, MpeLayout::maxMembers, settings.mpe.members);
+    settings.mpe.memberRange = (float) number (mpeBendRangeProperty, 0.0, MpeLayout::maxMemberRange, settings.mpe.memberRange);
     return settings;
 }

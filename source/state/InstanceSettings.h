@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mpe/MpeLayout.h"
 #include "syn/OutputStage.h"
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -19,6 +20,8 @@ struct InstanceSettings
     // The tuning's scale (.scl) and keyboard mapping (.kbm), each as its file's whole text; empty when
     // not loaded.
     juce::String tuningScale, tuningMapping;
+    // Whether MPE is on, for which zone, and how far member channels bend.
+    MpeLayout mpe;
 
     void writeTo (juce::ValueTree& state) const;
     static InstanceSettings readFrom (const juce::ValueTree& state);

@@ -156,7 +156,7 @@ void Arpeggiator::buildSeq()
 
     for (int o = 0; o < octaves; ++o)
         for (const auto& note : ordered)
-            seq.push_back ({ note.number + 12 * o, note.velocity });
+            seq.push_back ({ note.number + 12 * o, note.velocity, false, note.channel });
 }
 
 void Arpeggiator::trackHeldKeys (const juce::MidiBuffer& midi)
@@ -166,12 +166,13 @@ void Arpeggiator::trackHeldKeys (const juce::MidiBuffer& midi)
         if (isNoteOn (m))
         {
             const int number = m.data[1];
+            const auto channel = (m.data[0] & 0x0f) + 1;
             const auto existing = std::find_if (held.begin(), held.end(), [number] (const Note& n) { return n.number == number; });
 
             if (existing != held.end())
-                *existing = { number, (int) m.data[2], false };
+                *existing = { number, (int) m.data[2], false, channel };
             else
-                held.push_back ({ number, (int) m.data[2], false });
+                held.push_back ({ number, (int) m.data[2], false, channel });
         }
         else if (isNoteOff (m))
         {
@@ -316,7 +317,9 @@ void Arpeggiator::startStep (int sample, double samplesPerStep)
     while (number > 127)
         number -= 12;
 
-    const juce::uint8 bytes[] = { 0x90, (juce::uint8) number, (juce::uint8) std::min (note.velocity, 127) };
+    currentChannel = keepChannels ? note.channel : 1;
+    const juce::uint8 bytes[] = { (juce::uint8) (0x90 | (currentChannel - 1)), (juce::uint8) number,
+                                  (juce::uint8) std::min (note.velocity, 127) };
     output.addEvent (bytes, 3, sample);
     currentNote = number;
     gateSamplesLeft = (int) std::max (1.0, (double) gate * samplesPerStep);
@@ -324,7 +327,7 @@ void Arpeggiator::startStep (int sample, double samplesPerStep)
 
 void Arpeggiator::addNoteOff (int sample)
 {
-    const juce::uint8 bytes[] = { 0x80, (juce::uint8) currentNote, 0 };
+    const juce::uint8 bytes[] = { (juce::uint8) (0x80 | (currentChannel - 1)), (juce::uint8) currentNote, 0 };
     output.addEvent (bytes, 3, sample);
     currentNote = -1;
 }

@@ -8,7 +8,8 @@
 
 namespace lum::syn
 {
-// Turns the held keys into a tempo-locked stream of single notes on MIDI channel 1.
+// Turns the held keys into a tempo-locked stream of single notes on MIDI channel 1, or each on its key's
+// own channel, so that it carries that key's expression (MPE).
 // Runs on the audio thread only; all storage is sized up front so that process never allocates.
 class Arpeggiator
 {
@@ -25,6 +26,7 @@ public:
     Rate rate = Rate::sixteenth;
     int octaves = 1;
     float gate = 0.7f;
+    bool keepChannels = false;
 
     // Tracks the held keys from the block's events and, when enabled, replaces the block's
     // note events by the arpeggio. ppqPosition is the host position of the block's first sample.
@@ -38,6 +40,7 @@ private:
         int number = 0;
         int velocity = 0;
         bool sustained = false; // released while the pedal is down
+        int channel = 1;
     };
 
     void buildSeq();
@@ -54,6 +57,7 @@ private:
     std::vector<Note> held;
     std::vector<Note> seq;
     int currentNote = -1;
+    int currentChannel = 1;
     int gateSamplesLeft = 0;
     int stepCounter = 0;
     int bouncePos = 0;

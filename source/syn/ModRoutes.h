@@ -18,7 +18,8 @@ public:
     {
         pitchSemitones,
         vibratoOctaves, // the depth of the wheel's vibrato, either way
-        cutoffOctaves
+        cutoffOctaves,
+        morphShift // added to both oscillators' morph, within its range
     };
 
     struct Row
@@ -34,6 +35,9 @@ public:
         { vibratoOctaves, NoteSources::wheel, &VoiceParams::mwvib, (float) (0.5 / 12.0) }, // half a semitone
         { cutoffOctaves, NoteSources::velocity, &VoiceParams::velcut, 4.0f },
         { cutoffOctaves, NoteSources::pressure, &VoiceParams::atcut, 4.0f },
+        { pitchSemitones, NoteSources::noteBend, &VoiceParams::memberBendRange, 1.0f },
+        { cutoffOctaves, NoteSources::timbre, &VoiceParams::tmbcut, 4.0f },
+        { morphShift, NoteSources::timbre, &VoiceParams::tmbmorph, 1.0f },
     };
     static constexpr int numRows = (int) std::size (rows);
 

@@ -6,8 +6,7 @@ namespace lum::syn
 {
 // What a note's modulation reads besides the patch and the voice's own LFO and envelopes, for one
 // render call: each source as a line over the call, the note's velocity, key and bend held, the
-// controllers ramping. A new source (a per-note timbre controller) is a name here and a line where
-// the voice fills the record.
+// controllers ramping. A new source is a name here and a line where the voice fills the record.
 struct NoteSources
 {
     enum Source
@@ -17,6 +16,8 @@ struct NoteSources
         bend,     // -1..1 of the bend range
         wheel,    // 0..1
         pressure, // 0..1
+        noteBend, // -1..1 of the member bend range: the note's own bend under MPE
+        timbre,   // 0..1, CC 74
         count
     };
 

@@ -38,7 +38,7 @@ struct NoteState
     float velocity = 1.0f;
     float velocityGain = 1.0f;
     int key = 69; // the MIDI note number
-    ControlRamp modWheel, pressure;
+    ControlRamp modWheel, pressure, timbre;
     double vibratoPhase = 0.0;
     double currentFreq = 0.0;
     double targetFreq = 440.0;

@@ -12,7 +12,7 @@ constexpr float VoiceParams::* continuous[] = {
     &VoiceParams::morph1, &VoiceParams::morph2, &VoiceParams::o2level, &VoiceParams::fm,
     &VoiceParams::detune, &VoiceParams::spread, &VoiceParams::reso, &VoiceParams::envamt,
     &VoiceParams::lforate, &VoiceParams::lfo2cut, &VoiceParams::lfo2morph, &VoiceParams::velcut,
-    &VoiceParams::mwvib, &VoiceParams::atcut,
+    &VoiceParams::mwvib, &VoiceParams::atcut, &VoiceParams::tmbcut, &VoiceParams::tmbmorph,
 };
 } // namespace
 

@@ -38,6 +38,7 @@ void VoiceEngine::noteOn (int midiNoteNumber, double frequency, float velocity, 
     note.velocityGain = 0.78f * velocity + 0.22f;
     note.modWheel.value = modWheel;
     note.pressure.value = pressure;
+    note.timbre.value = timbre;
     pitchWheelMoved (wheel);
 
     // A voice's first note, or glide off: start at the note's own pitch.
@@ -120,7 +121,8 @@ NoteSources VoiceEngine::sourcesFor (NoteState& state, int numSamples) noexcept
     const auto maxControlStep = (float) (1.0 / (controlRampSeconds * sampleRate));
     return { { NoteSources::held (state.velocity), NoteSources::held ((float) state.key), NoteSources::held ((float) bendPosition),
                state.modWheel.advance (modWheel, maxControlStep, numSamples),
-               state.pressure.advance (pressure, maxControlStep, numSamples) } };
+               state.pressure.advance (pressure, maxControlStep, numSamples), NoteSources::held (noteBend),
+               state.timbre.advance (timbre, maxControlStep, numSamples) } };
 }
 
 void VoiceEngine::render (const VoiceParams& params, float* left, float* right, int numSamples) noexcept
@@ -128,10 +130,12 @@ void VoiceEngine::render (const VoiceParams& params, float* left, float* right, 
     if (tailSamplesLeft > 0)
         renderNote (tail, params, left, right, juce::jmin (numSamples, tailSamplesLeft), true);
 
-    if (! note.ampEnv.isActive())
-        return;
-
-    renderNote (note, params, left, right, numSamples, false);
+    // The oscillators read one morph a call: while the timbre's ramp moves it, the calls are kept short,
+    // so that a sudden slide sweeps the wave's shape instead of switching it with a click.
+    const auto step = params.tmbmorph != 0.0f && note.timbre.value != timbre ? morphStepSamples : numSamples;
+    for (int start = 0; start < numSamples && note.ampEnv.isActive(); start += step)
+        renderNote (note, params, left + start, right != nullptr ? right + start : nullptr, juce::jmin (step, numSamples - start),
+                    false);
 
     if (! note.ampEnv.isActive())
     {
@@ -180,7 +184,15 @@ void VoiceEngine::renderNoteBaseline (NoteState& state, const VoiceParams& param
     const ModRoutes routes (params, sources);
     ModulationStage modulation (state, params, modulationMemos, sampleRate);
     PitchStage pitch (state, params, routes, pitchMemos, vibratoTurn, sampleRate, numSamples);
-    OscillatorStage oscillators (state, params, oscillatorMemos);
+    // The timbre's morph holds for the call, where its ramp ends: the oscillators read one morph a call.
+    auto morphed = params;
+    if (routes.moves<ModRoutes::morphShift>())
+    {
+        const auto shift = routes.at<ModRoutes::morphShift> (numSamples - 1);
+        morphed.morph1 = juce::jlimit (0.0f, 1.0f, params.morph1 + shift);
+        morphed.morph2 = juce::jlimit (0.0f, 1.0f, params.morph2 + shift);
+    }
+    OscillatorStage oscillators (state, morphed, oscillatorMemos);
     FilterStage filter (state, params);
 
     auto gain = 0.0f;

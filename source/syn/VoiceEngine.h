@@ -20,7 +20,7 @@ public:
 
     // frequency: the key's pitch in hertz as the tuning has it. wheel: the pitch wheel's 14-bit
     // position, 8192 at rest. The note starts with the mod wheel and pressure already where they were
-    // last set, without a ramp.
+    // last set, without a ramp; so do the timbre and the note's own bend.
     void noteOn (int midiNoteNumber, double frequency, float velocity, int wheel, const VoiceParams& params);
     // The sounding note moves to another pitch at the glide time, keeping its envelopes, phases and
     // velocity: a legato step.
@@ -33,6 +33,9 @@ public:
     // Both 0..1; a note already sounding follows them along a short ramp.
     void modWheelMoved (float position) noexcept { modWheel = position; }
     void pressureChanged (float position) noexcept { pressure = position; }
+    void timbreChanged (float position) noexcept { timbre = position; }
+    // The note's own bend under MPE, -1..1 of the member bend range, on top of the wheel's.
+    void noteBendMoved (float position) noexcept { noteBend = position; }
 
     // A note is playing or releasing (a fading tail does not count).
     bool isActive() const noexcept { return note.ampEnv.isActive(); }
@@ -49,6 +52,9 @@ private:
     static constexpr double tailFadeSeconds = 0.005;
     // A controller's full travel takes at least this long: a sweep faster than that is smoothed.
     static constexpr double controlRampSeconds = 0.02;
+    // While the timbre moves the morph, it holds for no longer than this: 0.7 ms at 48 kHz, a thirtieth of
+    // the controllers' fastest full sweep.
+    static constexpr int morphStepSamples = 32;
 
     // The note's sources for a call of numSamples, its controllers' ramps moved on by the call.
     NoteSources sourcesFor (NoteState& state, int numSamples) noexcept;
@@ -76,7 +82,7 @@ private:
     int tailFadeSamples = 1;
     int tailSamplesLeft = 0;
     double bendPosition = 0.0; // -1..1 of the bend range
-    float modWheel = 0.0f, pressure = 0.0f;
+    float modWheel = 0.0f, pressure = 0.0f, timbre = 0.0f, noteBend = 0.0f;
 };
 
 // Tests only: every voice takes the note body built for any x86-64, even where AVX2 is there.

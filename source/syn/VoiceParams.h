@@ -31,5 +31,9 @@ struct VoiceParams
     float velcut = 0.0f;                    // 0..1 of four octaves of cutoff at full velocity
     float mwvib = 0.0f;                     // 0..1 of a half-semitone vibrato at full mod wheel
     float atcut = 0.0f;                     // 0..1 of four octaves of cutoff at full pressure
+    float tmbcut = 0.0f;                    // 0..1 of four octaves of cutoff at full timbre
+    float tmbmorph = 0.0f;                  // 0..1 of the morphs' whole travel at full timbre
+    // Semitones at either end of a note's own bend under MPE: the instance's setting, not a parameter.
+    float memberBendRange = 48.0f;
 };
 } // namespace lum::syn

@@ -384,6 +384,26 @@ TEST (Arpeggiator, HeldKeysFollowTheIncomingNotes)
     }
 }
 
+// Under MPE each step sounds on the channel of the key it comes from, so it carries that key's
+// expression, and ends there; the keys' list is the same.
+TEST (Arpeggiator, KeptChannelsPlayEachStepOnItsKeysChannel)
+{
+    ArpRig rig;
+    rig.arp.keepChannels = true;
+    rig.send (on (64, 100, 3));
+    rig.send (on (60, 100, 2));
+    rig.run (stepSample (3) + 1);
+    rig.send (off (60, 2));
+    rig.send (off (64, 3));
+    rig.run (stepSample (2));
+
+    std::vector<std::pair<int, int>> played; // channel, note
+    for (const auto& e : rig.noteOns())
+        played.push_back ({ e.channel(), e.note() });
+    EXPECT_EQ (played, (std::vector<std::pair<int, int>> { { 2, 60 }, { 3, 64 }, { 2, 60 }, { 3, 64 } }));
+    EXPECT_TRUE (rig.stillSounding().empty());
+}
+
 TEST (Arpeggiator, NotesLastTheGate)
 {
     using Rate = lum::syn::Arpeggiator::Rate;
