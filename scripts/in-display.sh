@@ -6,7 +6,8 @@ set -euo pipefail
 
 if [ "${NIMBO_IN_DISPLAY:-}" != 1 ]; then
     export NIMBO_IN_DISPLAY=1
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+    # A 4K screen, as many musicians' laptops have: the editor's largest sizes are capped to it.
+    exec xvfb-run -a -s "-screen 0 3840x2160x24" "$0" "$@"
 fi
 
 wm=

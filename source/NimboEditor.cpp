@@ -117,6 +117,8 @@ void NimboEditor::setScaleFactor (float hostScale)
 {
     juce::AudioProcessorEditor::setScaleFactor (hostScale);
     setZoom (chosen, false);
+    // The VST3 wrapper puts back the size it had before the scale changed: the fit is applied again after.
+    triggerAsyncUpdate();
 }
 
 void NimboEditor::setZoom (float zoom, bool remember)

@@ -27,7 +27,8 @@
 // larger than the screen. Nothing repaints on a clock: each control, the switch, the meter, the
 // pictures and the keyboard repaint themselves when what they show changes.
 class NimboEditor : public juce::AudioProcessorEditor,
-                    private juce::ChangeListener
+                    private juce::ChangeListener,
+                    private juce::AsyncUpdater
 {
 public:
     explicit NimboEditor (NimboProcessor& p);
@@ -53,6 +54,7 @@ private:
     void paintBackground (juce::Graphics& g) const;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     float largestZoomThatFits() const;
+    void handleAsyncUpdate() override { setZoom (chosen, false); }
     void addZoomMenu();
 
     NimboProcessor& processorRef;

@@ -37,6 +37,7 @@ juce::String save (float zoom, const juce::File& file)
 
 float nearest (float zoom)
 {
+    zoom = std::clamp (zoom, steps.front(), steps.back());
     return *std::min_element (steps.begin(), steps.end(),
                               [zoom] (float a, float b) { return std::abs (a - zoom) < std::abs (b - zoom); });
 }
