@@ -65,9 +65,12 @@ target_compile_definitions(Nimbo_LV2 PRIVATE JucePlugin_LV2URI="${NIMBO_LV2_URI}
 
 nimbo_compile_patched_wrappers(Nimbo)
 
-# The app starts through our own application class, which checks its settings file first.
+# The app starts through our own application class, which checks its settings file first and follows
+# the desktop's fractional scale.
 target_sources(Nimbo_Standalone PRIVATE ${PROJECT_SOURCE_DIR}/source/app/NimboApp.cpp)
 target_compile_definitions(Nimbo_Standalone PRIVATE JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP=1)
+# It reads the desktop's Xft.dpi from the X server itself.
+target_link_libraries(Nimbo_Standalone PRIVATE X11)
 
 # The framework's headers are system headers to our code, and its own sources compile without
 # warnings: a clean build prints only ours.

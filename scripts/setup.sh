@@ -18,6 +18,7 @@ packages=(
     xvfb xauth openbox imagemagick xdotool
     clang libclang-rt-14-dev llvm-14
     lilv-utils liblilv-dev libjack-jackd2-dev x11-utils
+    libx11-dev # the app reads the desktop's Xft.dpi through Xlib
     locales # localedef: the tests read tuning files under a locale that writes a decimal comma
 )
 for option in "$@"; do

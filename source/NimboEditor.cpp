@@ -86,6 +86,17 @@ NimboEditor::NimboEditor (NimboProcessor& p)
     canvas.addChildComponent (dialog);
     setWantsKeyboardFocus (true);
 
+    // Tab goes through the controls in the grid's order, then the header's, and round again.
+    setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
+    auto order = 1;
+    for (auto& control : controls)
+        control->setExplicitFocusOrder (order++);
+    for (auto* header : std::initializer_list<juce::Component*> { &settingsMenu, &mpeMenu, &qualitySwitch, &browseButton,
+                                                                   &previousButton, &presetBox, &nextButton, &keyboard })
+        header->setExplicitFocusOrder (order++);
+    // The keyboard takes the focus as one control; its scroll buttons are for the mouse.
+    keyboard.setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
+
     canvas.paintBehind = [this] (juce::Graphics& g)
     { background.draw (g, canvas.getLocalBounds(), [this] (juce::Graphics& bg) { paintBackground (bg); }); };
     addAndMakeVisible (canvas);

@@ -1,4 +1,5 @@
 #include "app/AppSettingsFile.h"
+#include "app/DesktopScale.h"
 
 #include <gtest/gtest.h>
 
@@ -39,4 +40,25 @@ TEST (AppSettingsFile, ADeepOrHugeFileIsSetAsideWithOneLineAndAGoodOneIsLeftAlon
         EXPECT_EQ (aside.getSize(), (juce::int64) c.content.getNumBytesAsUTF8()) << "the damaged file is kept";
     }
     EXPECT_TRUE (AppSettingsFile::setAsideIfUnreadable (settings).isEmpty()) << "no file is no problem";
+}
+
+TEST (DesktopScale, XftDpiIsReadFromTheResourcesAndNonsenseIsIgnored)
+{
+    const struct
+    {
+        const char* resources;
+        std::optional<double> dpi;
+    } cases[] = {
+        { "Xft.dpi:\t144\n", 144.0 },
+        { "*customization:\t-color\nXft.antialias:\t1\nXft.dpi:\t120\nXft.hinting:\t1\n", 120.0 },
+        { "Xft.dpi: 96", 96.0 },
+        { "Xft.dpi:\t1e9\n", std::nullopt },
+        { "Xft.dpi:\t-144\n", std::nullopt },
+        { "Xft.dpi:\tlarge\n", std::nullopt },
+        { "Xft.dpi:\t0\n", std::nullopt },
+        { "Xft.dpix:\t144\n", std::nullopt },
+        { "", std::nullopt },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (DesktopScale::xftDpiIn (c.resources), c.dpi) << c.resources;
 }

@@ -91,6 +91,11 @@ TEST_F (EditorZoom, AtTwoHundredPercentLinesAreDrawnTwiceAsThickNotStretched)
     editor->setZoom (1.0f, false);
     const auto small = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
     ASSERT_EQ (big.getWidth(), 1800);
+    // Kept with the build output for a person to look at, and for the README.
+    juce::FileOutputStream out (buildDirectory().getChildFile ("editor-200.png"));
+    out.setPosition (0);
+    out.truncate();
+    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (big, out));
 
     // Across the first knob's arc, halfway up: the accent's run is twice as long at twice the size and
     // as sharp, with no more blurred pixels at its edges than at 100 %.

@@ -2,7 +2,7 @@
 # Starts the Standalone app as a user would and checks that its window comes up showing the editor
 # and that the app keeps running: once on a first start (no settings, and on CI no sound card), once
 # with saved settings that name a sound card which is not there, once with a saved sound whose size is
-# damaged, and once with a settings file nested far too deep.
+# damaged, once with a settings file nested far too deep, and once on a desktop scaled to 150 %.
 # Usage: standalone_starts.sh <app> <screenshot.png>
 set -euo pipefail
 
@@ -109,4 +109,16 @@ start_and_check "$work/deep" "${shot%.png}-deep-settings.png"
 grep -q "was set aside as LUM NIMBO.settings.damaged: the file is damaged (its elements are nested too deeply)" "$work/app.log" \
     || fail "the app did not say why it started afresh"
 
-echo "started four times, showed the editor every time"
+# A desktop at 150 % (Xft.dpi 144, as fractional scaling sets it): the editor is drawn 1350 wide. Only
+# on the test run's own virtual display, whose resources nobody else uses.
+if [ "${NIMBO_IN_DISPLAY:-}" = 1 ]; then
+    xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t144')"
+    mkdir -p "$work/scaled"
+    start_and_check "$work/scaled" "${shot%.png}-scaled.png"
+    xprop -root -remove RESOURCE_MANAGER
+    width=$(identify -format '%w' "${shot%.png}-scaled.png")
+    [ "$width" -ge 1350 ] && [ "$width" -le 1360 ] || fail "at Xft.dpi 144 the window is $width pixels wide, not about 1350"
+    echo "at Xft.dpi 144 the window is $width pixels wide"
+fi
+
+echo "started five times, showed the editor every time"

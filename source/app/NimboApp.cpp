@@ -1,4 +1,5 @@
 #include "AppSettingsFile.h"
+#include "DesktopScale.h"
 
 #include <juce_audio_plugin_client/juce_audio_plugin_client.h>
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -6,10 +7,23 @@
 
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 
+#include <X11/Xlib.h>
+
 #include <iostream>
 
 namespace
 {
+// The X server's resource text, where desktops keep Xft.dpi; empty without a display.
+juce::String xResources()
+{
+    auto* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        return {};
+    const juce::String text (juce::CharPointer_UTF8 (XResourceManagerString (display)));
+    XCloseDisplay (display);
+    return text;
+}
+
 // The Standalone app: the framework's window around the instrument, with the settings file the
 // framework keeps checked before it is read. Same file, same place as ever.
 class NimboApp : public juce::JUCEApplication
@@ -36,6 +50,7 @@ public:
     {
         const auto background = juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId);
         window = std::make_unique<juce::StandaloneFilterWindow> (getApplicationName(), background, settings.getUserSettings(), false);
+        followDesktopScale();
         window->setVisible (true);
     }
 
@@ -58,6 +73,17 @@ public:
     }
 
 private:
+    // The window is drawn at the framework's whole-number scale; the editor makes up the rest, as it
+    // does for a plug-in host's scale.
+    void followDesktopScale()
+    {
+        const auto dpi = DesktopScale::xftDpiIn (xResources());
+        const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+        auto* editor = window->pluginHolder->processor->getActiveEditor();
+        if (dpi.has_value() && display != nullptr && display->scale > 0.0 && editor != nullptr)
+            editor->setScaleFactor ((float) (*dpi / 96.0 / display->scale));
+    }
+
     juce::ApplicationProperties settings;
     std::unique_ptr<juce::StandaloneFilterWindow> window;
 };

@@ -19,6 +19,8 @@ LabeledCombo::LabeledCombo (juce::AudioProcessorValueTreeState& state, const juc
     label.setColour (juce::Label::textColourId, theme.textDim);
     addAndMakeVisible (label);
 
+    box.setMouseClickGrabsKeyboardFocus (false);
+    box.addKeyListener (this);
     addAndMakeVisible (box);
 
     auto* parameter = state.getParameter (paramId);
@@ -39,5 +41,19 @@ void LabeledCombo::resized()
 
     label.setBounds (0, 0, width, ch);
     box.setBounds (2, ch + 18, juce::jmax (width - 4, 0), juce::jmax (height - ch - 26, 0));
+}
+
+bool LabeledCombo::keyPressed (const juce::KeyPress& key, juce::Component*)
+{
+    if (! key.isKeyCode (juce::KeyPress::spaceKey))
+        return false;
+    box.showPopup();
+    return true;
+}
+
+void LabeledCombo::paintOverChildren (juce::Graphics& g)
+{
+    if (box.hasKeyboardFocus (true))
+        drawFocusRing (g, getLocalBounds().toFloat());
 }
 } // namespace lum::ui

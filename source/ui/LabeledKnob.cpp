@@ -46,4 +46,10 @@ void LabeledKnob::resized()
     label.setBounds (area.removeFromTop (captionHeight));
     slider.setBounds (area);
 }
+
+void LabeledKnob::paintOverChildren (juce::Graphics& g)
+{
+    if (slider.hasKeyboardFocus (true))
+        drawFocusRing (g, getLocalBounds().toFloat());
+}
 } // namespace lum::ui

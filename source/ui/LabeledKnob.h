@@ -1,10 +1,13 @@
 #pragma once
 
+#include "KnobSlider.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 namespace lum::ui
 {
-// A captioned rotary knob with a typeable value box, bound to one parameter of the state.
+// A captioned rotary knob with a typeable value box, bound to one parameter of the state, ringed while
+// it has the keyboard's focus.
 class LabeledKnob : public juce::Component
 {
 public:
@@ -13,9 +16,11 @@ public:
 
     void lookAndFeelChanged() override;
     void resized() override;
+    void paintOverChildren (juce::Graphics& g) override;
+    void focusOfChildComponentChanged (FocusChangeType) override { repaint(); }
 
 private:
-    juce::Slider slider;
+    KnobSlider slider;
     juce::Label label;
     // Declared last so it is destroyed first: no parameter change reaches a half-destroyed slider.
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;

@@ -31,6 +31,12 @@ Theme& mutableTheme()
     return theme;
 }
 
+void drawFocusRing (juce::Graphics& g, juce::Rectangle<float> area)
+{
+    g.setColour (currentTheme().accentBright);
+    g.drawRoundedRectangle (area.reduced (1.0f), 5.0f, 1.5f);
+}
+
 // The framework's placeholder names resolve to whatever faces the platform offers as its defaults.
 juce::Font monoFont (float height)
 {

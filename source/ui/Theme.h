@@ -37,6 +37,9 @@ Theme& mutableTheme();
 // The same record as drawing reads it.
 inline const Theme& currentTheme() { return mutableTheme(); }
 
+// The ring around the control that has the keyboard's focus.
+void drawFocusRing (juce::Graphics& g, juce::Rectangle<float> area);
+
 // Bold monospaced face of the given pixel height.
 juce::Font monoFont (float height);
 

@@ -14,6 +14,8 @@ TwoStateSwitch::TwoStateSwitch (const juce::String& offNameToShow, const juce::S
     : offName (offNameToShow), onName (onNameToShow)
 {
     setRepaintsOnMouseActivity (false);
+    setWantsKeyboardFocus (true);
+    setMouseClickGrabsKeyboardFocus (false);
 }
 
 void TwoStateSwitch::setOn (bool shouldBeOn)
@@ -26,8 +28,20 @@ void TwoStateSwitch::setOn (bool shouldBeOn)
 
 void TwoStateSwitch::mouseUp (const juce::MouseEvent& event)
 {
-    if (! getLocalBounds().contains (event.getPosition()))
-        return;
+    if (getLocalBounds().contains (event.getPosition()))
+        flip();
+}
+
+bool TwoStateSwitch::keyPressed (const juce::KeyPress& key)
+{
+    if (! key.isKeyCode (juce::KeyPress::spaceKey) && ! key.isKeyCode (juce::KeyPress::returnKey))
+        return false;
+    flip();
+    return true;
+}
+
+void TwoStateSwitch::flip()
+{
     setOn (! on);
     if (onChange)
         onChange (on);
@@ -56,5 +70,8 @@ void TwoStateSwitch::paint (juce::Graphics& g)
     g.drawText (offName, left, juce::Justification::centred, false);
     g.setColour (on ? theme.background : theme.textDim);
     g.drawText (onName, halves, juce::Justification::centred, false);
+
+    if (hasKeyboardFocus (false))
+        drawFocusRing (g, getLocalBounds().toFloat().expanded (0.0f));
 }
 } // namespace lum::ui

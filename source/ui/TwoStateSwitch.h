@@ -7,7 +7,8 @@
 namespace lum::ui
 {
 // A small switch between two named states, drawn as two side-by-side halves with the chosen one lit.
-// A click flips it and reports the new state; it repaints only when its state changes.
+// A click, or Space or Enter while it has the keyboard's focus, flips it and reports the new state; it
+// repaints only when its state or its focus changes.
 class TwoStateSwitch : public juce::Component
 {
 public:
@@ -21,8 +22,13 @@ public:
 
     void paint (juce::Graphics& g) override;
     void mouseUp (const juce::MouseEvent& event) override;
+    bool keyPressed (const juce::KeyPress& key) override;
+    void focusGained (FocusChangeType) override { repaint(); }
+    void focusLost (FocusChangeType) override { repaint(); }
 
 private:
+    void flip();
+
     juce::String offName, onName;
     bool on = false;
 
