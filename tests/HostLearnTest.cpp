@@ -1,0 +1,208 @@
+#include "AudioMeasure.h"
+#include "EditorHarness.h"
+#include "HostStateBlocks.h"
+#include "PluginHost.h"
+#include "ScopedVariable.h"
+#include "TuningBadFiles.h"
+#include "learn/CcMapping.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <functional>
+#include <iostream>
+
+// Learned controllers through the built VST3 and LV2, as a host sees them: the parameter's values and,
+// for VST3, the begin and end of each gesture. The mappings arrive as a new instance's defaults, from
+// a config folder of the test's own.
+namespace
+{
+constexpr double rate = 48000.0;
+constexpr int blockSize = 512;
+
+struct Format
+{
+    const char* name;
+    std::function<std::unique_ptr<juce::AudioPluginInstance>()> load;
+};
+
+const Format formats[] = { { "VST3", [] { return PluginHost::load (rate, blockSize); } },
+                           { "LV2", [] { return PluginHost::loadLv2 (rate, blockSize); } } };
+
+struct ConfigHome
+{
+    explicit ConfigHome (const char* mappings)
+    {
+        file().getParentDirectory().createDirectory();
+        file().replaceWithText (juce::String ("<MIDI_MAPPINGS list=\"") + mappings + "\"/>");
+    }
+    juce::File file() const { return folder.file.getChildFile ("LUM/NIMBO/MidiMappings.xml"); }
+
+    TuningBadFiles::ScratchFolder folder;
+    ScopedVariable home { "XDG_CONFIG_HOME", folder.file };
+};
+
+struct Hosted : juce::AudioProcessorParameter::Listener
+{
+    Hosted (const Format& format, const char* watched) : plugin (format.load()), lv2 (juce::String (format.name) == "LV2")
+    {
+        if (plugin == nullptr)
+            return;
+        plugin->prepareToPlay (rate, blockSize);
+        parameter = find (watched);
+        if (parameter != nullptr)
+            parameter->addListener (this);
+    }
+    ~Hosted() override
+    {
+        if (parameter != nullptr)
+            parameter->removeListener (this);
+    }
+
+    juce::AudioProcessorParameter* find (const juce::String& id)
+    {
+        for (auto* hosted : plugin->getParameters())
+            if (hosted->getName (100) == reference.apvts.getParameter (id)->getName (100))
+                return hosted;
+        return nullptr;
+    }
+
+    // The watched parameter's value as the instrument holds it, 0 to 1. The framework's LV2 hosting
+    // spreads the plain range evenly over 0 to 1.
+    float value (const juce::String& id)
+    {
+        auto* own = reference.apvts.getParameter (id);
+        const auto hosted = find (id)->getValue();
+        if (! lv2)
+            return hosted;
+        const auto& range = own->getNormalisableRange();
+        return own->convertTo0to1 (range.start + hosted * (range.end - range.start));
+    }
+
+    void play (const std::vector<juce::MidiMessage>& messages)
+    {
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        for (const auto& m : messages)
+            midi.addEvent (m, 0);
+        plugin->processBlock (buffer, midi);
+    }
+
+    // The instrument hands values to the host from its message thread; blocks keep running meanwhile,
+    // as they do in a host.
+    bool waitFor (const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 400 && ! done(); ++i)
+        {
+            play ({});
+            pumpMessages (25);
+        }
+        return done();
+    }
+
+    void parameterValueChanged (int, float) override {}
+    void parameterGestureChanged (int, bool starting) override { ++(starting ? begins : ends); }
+
+    NimboProcessor reference;
+    std::unique_ptr<juce::AudioPluginInstance> plugin;
+    bool lv2;
+    juce::AudioProcessorParameter* parameter = nullptr;
+    std::atomic<int> begins { 0 }, ends { 0 };
+};
+
+juce::MidiMessage cc (int controller, int value) { return juce::MidiMessage::controllerEvent (1, controller, value); }
+
+struct Row
+{
+    const char* what;
+    std::vector<juce::MidiMessage> messages;
+    const char* moved;
+    float value; // 0 to 1
+};
+
+const Row rows[] = {
+    { "7-bit: CC 74 to the top", { cc (74, 127) }, "cutoff", 1.0f },
+    { "7-bit: CC 74 to the bottom", { cc (74, 0) }, "cutoff", 0.0f },
+    { "14-bit: CC 7 with CC 39", { cc (7, 64), cc (39, 127) }, "reso", (64 * 128 + 127) / 16383.0f },
+};
+} // namespace
+
+TEST (HostLearn, ControllersMoveParametersTheHostSees)
+{
+    const ConfigHome home ("74:0:cutoff 7:0:reso");
+    for (const auto& format : formats)
+    {
+        for (const auto& row : rows)
+        {
+            SCOPED_TRACE (juce::String (format.name) + ": " + row.what);
+            Hosted hosted (format, row.moved);
+            ASSERT_NE (hosted.parameter, nullptr);
+            hosted.play (row.messages);
+            const auto arrived = hosted.waitFor ([&] { return std::abs (hosted.value (row.moved) - row.value) < 1.0e-3f; });
+            EXPECT_TRUE (arrived) << hosted.value (row.moved);
+            if (! hosted.lv2)
+            {
+                EXPECT_TRUE (hosted.waitFor ([&] { return hosted.ends.load() > 0; }));
+                EXPECT_EQ (hosted.begins.load(), 1);
+                EXPECT_EQ (hosted.ends.load(), 1);
+            }
+        }
+    }
+}
+
+// The mappings are the instance's: a saved session restores them into an instance that has none.
+TEST (HostLearn, MappingsSurviveSaveAndRestore)
+{
+    for (const auto& format : formats)
+    {
+        SCOPED_TRACE (format.name);
+        juce::MemoryBlock session;
+        {
+            const ConfigHome home ("74:0:cutoff");
+            Hosted saved (format, "cutoff");
+            ASSERT_NE (saved.plugin, nullptr);
+            saved.plugin->getStateInformation (session);
+        }
+        const ConfigHome empty ("");
+        Hosted restored (format, "cutoff");
+        restored.plugin->setStateInformation (session.getData(), (int) session.getSize());
+        restored.play ({ cc (74, 127) });
+        EXPECT_TRUE (restored.waitFor ([&] { return restored.value ("cutoff") == 1.0f; }));
+    }
+}
+
+// A learned mod wheel no longer swings the pitch. The wheel's 5.5 Hz vibrato of half a semitone crests
+// a quarter period after the note starts: without the mapping the note is there half a semitone up.
+TEST (HostLearn, ALearnedModWheelNoLongerVibratos)
+{
+    const double crest = blockSize / rate + 0.25 / 5.5;
+    const double hz = 440.0;
+    for (const auto& format : formats)
+    {
+        for (const auto* mappings : { "", "1:0:arel" })
+        {
+            SCOPED_TRACE (juce::String (format.name) + ", mappings: " + mappings);
+            const ConfigHome home (mappings);
+            auto plugin = format.load();
+            ASSERT_NE (plugin, nullptr);
+            for (const auto& [id, value] : { std::pair { "morph1", 0.0f }, { "morph2", 0.0f }, { "o2level", 0.0f }, { "unison", 1.0f },
+                                             { "drive", 0.0f }, { "cutoff", 20000.0f }, { "reso", 0.0f }, { "envamt", 0.0f },
+                                             { "asus", 1.0f }, { "mwvib", 1.0f } })
+                PluginHost::setParameter (*plugin, id, value);
+            plugin->prepareToPlay (rate, blockSize);
+            juce::MidiBuffer midi;
+            midi.addEvent (cc (1, 127), 0);
+            midi.addEvent (juce::MidiMessage::noteOn (1, 69, (juce::uint8) 100), blockSize);
+            const auto out = PluginHost::render (*plugin, (int) (0.3 * rate), blockSize, midi);
+            const auto measured = AudioMeasure::frequencyNear (out.getReadPointer (0), (int) ((crest - 0.005) * rate),
+                                                               (int) ((crest + 0.005) * rate), hz, rate);
+            const auto cents = AudioMeasure::cents (hz, measured);
+            std::cout << "[ learned mod wheel ] " << format.name << " mappings '" << mappings << "': " << cents << " cents at the crest\n";
+            if (juce::String (mappings).isEmpty())
+                EXPECT_GT (cents, 40.0);
+            else
+                EXPECT_LT (std::abs (cents), 1.0);
+        }
+    }
+}
