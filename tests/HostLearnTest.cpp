@@ -206,3 +206,74 @@ TEST (HostLearn, ALearnedModWheelNoLongerVibratos)
         }
     }
 }
+
+namespace
+{
+// The instrument's own block inside a session of the framework's LV2 hosting: a string in its Turtle
+// text, in the framework's base64.
+juce::String lv2Payload (const juce::MemoryBlock& session)
+{
+    return session.toString()
+        .fromFirstOccurrenceOf ("StateString>", false, false)
+        .fromFirstOccurrenceOf ("\"", false, false)
+        .trimCharactersAtStart ("\"")
+        .upToFirstOccurrenceOf ("\"", false, false);
+}
+
+// What the hosted instrument saves now, as its own block.
+juce::MemoryBlock ownBlock (juce::AudioPluginInstance& plugin, bool lv2)
+{
+    if (! lv2)
+        return HostStateBlocks::componentState (plugin);
+    juce::MemoryBlock session, block;
+    plugin.getStateInformation (session);
+    block.fromBase64Encoding (lv2Payload (session));
+    return block;
+}
+
+// Hands the hosted instrument a block of its own, as a host reopening a session does.
+void restoreOwnBlock (juce::AudioPluginInstance& plugin, bool lv2, const juce::MemoryBlock& block)
+{
+    if (! lv2)
+        return HostStateBlocks::restoreComponentState (plugin, block);
+    juce::MemoryBlock session;
+    plugin.getStateInformation (session);
+    const auto text = session.toString().replace (lv2Payload (session), block.toBase64Encoding());
+    plugin.setStateInformation (text.toRawUTF8(), (int) text.getNumBytesAsUTF8());
+}
+} // namespace
+
+// Both A/B slots and which one is shown travel through a session of each format and back.
+TEST (HostLearn, BothSlotsSurviveSaveAndRestore)
+{
+    NimboProcessor own;
+    own.apvts.getParameter ("cutoff")->setValueNotifyingHost (0.25f);
+    own.slots.swap();
+    own.apvts.getParameter ("cutoff")->setValueNotifyingHost (0.75f);
+    juce::MemoryBlock block;
+    own.getStateInformation (block);
+    const auto expected = juce::ValueTree::readFromData (block.getData(), block.getSize());
+    ASSERT_EQ (expected["compareShown"].toString(), "B");
+
+    for (const auto& format : formats)
+    {
+        SCOPED_TRACE (format.name);
+        Hosted first (format, "cutoff");
+        ASSERT_NE (first.plugin, nullptr);
+        restoreOwnBlock (*first.plugin, first.lv2, block);
+        juce::MemoryBlock session;
+        first.plugin->getStateInformation (session);
+
+        Hosted second (format, "cutoff");
+        second.plugin->setStateInformation (session.getData(), (int) session.getSize());
+        const auto saved = ownBlock (*second.plugin, second.lv2);
+        const auto tree = juce::ValueTree::readFromData (saved.getData(), saved.getSize());
+        ASSERT_TRUE (tree.isValid()) << session.toString();
+        EXPECT_EQ (tree["compareShown"].toString(), "B");
+        EXPECT_EQ (tree["compareOther"].toString(), expected["compareOther"].toString());
+        // The framework's hosting may keep its own copy of the values from before a restore: the saved
+        // block says what the instrument holds.
+        EXPECT_EQ (tree.getChildWithProperty ("id", "cutoff")["value"].toString(),
+                   expected.getChildWithProperty ("id", "cutoff")["value"].toString());
+    }
+}
