@@ -85,13 +85,16 @@ TEST_F (EditorLearnWindow, AKnobLearnsFromItsContextMenu)
     EXPECT_TRUE (processor.midiLearn.mappings().empty());
 }
 
-// A second click stops waiting as Escape does.
+// The context key opens the menu of the control with the keyboard focus; a second click stops waiting
+// as Escape does.
 TEST_F (EditorLearnWindow, ASecondClickStopsLearning)
 {
-    click (control (Params::reso), {}, 3);
+    click (*editor, juce::Point<int> (100, 40)); // the title: the window takes the keyboard
+    findChild<juce::ComboBox> (control (Params::fmode))->grabKeyboardFocus();
+    press ("shift+F10");
     choose ("Learn MIDI CC");
-    EXPECT_EQ (processor.midiLearn.learning(), "reso");
-    click (control (Params::reso), juce::Point<int> (5, 5));
+    EXPECT_EQ (processor.midiLearn.learning(), "fmode");
+    click (control (Params::fmode), juce::Point<int> (5, 5));
     EXPECT_EQ (processor.midiLearn.learning(), "");
 }
 

@@ -1,4 +1,5 @@
 #include "AllocationCounter.h"
+#include "AudioMeasure.h"
 #include "NimboProcessor.h"
 #include "ScopedVariable.h"
 #include "TuningBadFiles.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <optional>
 
 // Learned controllers in the instrument itself: what the host's parameters and gestures see when a
@@ -286,4 +288,52 @@ TEST (MidiLearn, DefaultMappingsReachNewInstances)
     ASSERT_TRUE (DefaultMappings::file().replaceWithData (huge.getData(), huge.getSize()));
     NimboProcessor fresh;
     EXPECT_TRUE (fresh.midiLearn.mappings().empty());
+}
+
+namespace
+{
+// A 110 Hz sine at resonance 0.8 whose cutoff sweeps from 0.3 to 0.9 of its range over half a second,
+// one move at the start of each block: by a learned controller (7-bit steps, handed to the parameter
+// at every block as the timer would) or by host automation. Channel 0 of the sweep.
+std::vector<float> sweep (bool learned)
+{
+    constexpr int block = 512;
+    NimboProcessor processor;
+    processor.prepareToPlay (rate, block);
+    for (auto [id, value] : { std::pair { "morph1", 0.0f }, { "unison", 1.0f }, { "o2level", 0.0f }, { "reso", 0.8f },
+                              { "envamt", 0.0f }, { "lfo2cut", 0.0f }, { "velcut", 0.0f } })
+        processor.apvts.getParameter (id)->setValueNotifyingHost (processor.apvts.getParameter (id)->convertTo0to1 (value));
+    processor.midiLearn.setMappings (CcMapping::fromText ("74:0:cutoff", processor.midiLearn.parameterIds()));
+    auto& cutoff = parameter (processor, "cutoff");
+
+    const auto start = (int) (0.2 * rate), length = (int) (0.5 * rate);
+    std::vector<float> out;
+    juce::AudioBuffer<float> buffer (2, block);
+    for (int done = 0; done < start + length; done += block)
+    {
+        const auto progress = 0.3 + 0.6 * juce::jlimit (0.0, 1.0, (double) (done - start) / length);
+        juce::MidiBuffer midi;
+        if (done == 0)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 45, (juce::uint8) 100), 0);
+        if (learned)
+            midi.addEvent (cc (74, juce::roundToInt (progress * 127.0)), 0);
+        else
+            cutoff.setValueNotifyingHost ((float) progress);
+        processor.processBlock (buffer, midi);
+        processor.midiLearn.deliver();
+        if (done >= start)
+            out.insert (out.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + block);
+    }
+    return out;
+}
+} // namespace
+
+// A learned controller's steps glide as automation's do: its sweep has no larger steps in the sound.
+TEST (MidiLearn, ALearnedSweepIsAsSmoothAsAutomation)
+{
+    const auto automation = AudioMeasure::zipper (sweep (false));
+    const auto learned = AudioMeasure::zipper (sweep (true));
+    std::printf ("cutoff sweep, largest second difference over its median: %.1f automated, %.1f by a learned CC\n",
+                 automation, learned);
+    EXPECT_LT (learned, 2.0 * automation);
 }

@@ -42,7 +42,7 @@ void SoundSlots::swap()
         other = shown;
     load (other);
     other = std::move (shown);
-    b = ! b;
+    b = ! b.load();
 }
 
 void SoundSlots::copyToOther()

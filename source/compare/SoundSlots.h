@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
 #include <vector>
 
 // Two versions of the sound to compare, A and B. The shown slot's sound is the parameters themselves,
@@ -16,7 +17,7 @@ public:
 
     explicit SoundSlots (juce::AudioProcessor& processor);
 
-    bool showingB() const { return b; }
+    bool showingB() const { return b.load(); }
     // B has been shown at some time: both slots are worth keeping.
     bool inUse() const { return ! other.empty(); }
 
@@ -40,6 +41,7 @@ private:
     void load (const Sound& sound);
 
     juce::AudioProcessor& owner;
-    bool b = false;
+    // Read by the editor's switch while a host may be restoring a state.
+    std::atomic<bool> b { false };
     Sound other;
 };

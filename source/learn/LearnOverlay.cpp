@@ -38,7 +38,7 @@ juce::PopupMenu LearnOverlay::menuFor (const juce::String& parameterId)
 const std::pair<juce::Component*, juce::String>* LearnOverlay::controlAt (juce::Component* clicked) const
 {
     for (const auto& entry : controls)
-        if (entry.first == clicked || entry.first->isParentOf (clicked))
+        if (clicked != nullptr && (entry.first == clicked || entry.first->isParentOf (clicked)))
             return &entry;
     return nullptr;
 }
@@ -60,6 +60,15 @@ void LearnOverlay::mouseDown (const juce::MouseEvent& event)
 
 bool LearnOverlay::keyPressed (const juce::KeyPress& key, juce::Component*)
 {
+    // Shift+F10 is the context key for a control that has the keyboard focus.
+    if (key == juce::KeyPress (juce::KeyPress::F10Key, juce::ModifierKeys::shiftModifier, 0))
+    {
+        const auto* control = controlAt (juce::Component::getCurrentlyFocusedComponent());
+        if (control == nullptr)
+            return false;
+        menuFor (control->second).showMenuAsync (juce::PopupMenu::Options().withTargetComponent (control->first));
+        return true;
+    }
     if (key != juce::KeyPress::escapeKey || learn.learning().isEmpty())
         return false;
     learn.cancelLearning();

@@ -5,7 +5,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// MIDI learn in the editor: each control's context menu (right-click) to learn, forget or see its
+// MIDI learn in the editor: each control's context menu (right-click, or Shift+F10 on the control with
+// the keyboard focus) to learn, forget or see its
 // controller, an outline around the control waiting for one, and the settings menu's section for the
 // instance's mappings. Lies over the controls without taking their clicks; a click on any control or
 // Escape stops waiting.
