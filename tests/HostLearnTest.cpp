@@ -277,3 +277,33 @@ TEST (HostLearn, BothSlotsSurviveSaveAndRestore)
                    expected.getChildWithProperty ("id", "cutoff")["value"].toString());
     }
 }
+
+// A new instance of either format starts with the saved default set and saves it with its project; a
+// damaged defaults file means none, and the instance loads as usual.
+TEST (HostLearn, DefaultsReachANewInstanceAndDamagedOnesMeanNone)
+{
+    struct Case
+    {
+        const char* file;
+        const char* saved; // the instance's mappings as its block holds them
+    };
+    const Case cases[] = { { "<MIDI_MAPPINGS list=\"74:0:cutoff 7:2:reso\"/>", "74:0:cutoff 7:2:reso" },
+                           { "<MIDI_MAPPINGS list=\"74:0:cutoff", "" },
+                           { "<MIDI_MAPPINGS list=\"0:0:cutoff 120:0:reso 74:0:nothing\"/>", "" },
+                           { "\xff\xfe\x00\x01", "" } };
+    for (const auto& format : formats)
+    {
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (format.name) + ": " + c.file);
+            const ConfigHome home ("");
+            ASSERT_TRUE (home.file().replaceWithText (c.file));
+            Hosted hosted (format, "cutoff");
+            ASSERT_NE (hosted.plugin, nullptr);
+            const auto block = ownBlock (*hosted.plugin, hosted.lv2);
+            const auto tree = juce::ValueTree::readFromData (block.getData(), block.getSize());
+            ASSERT_TRUE (tree.isValid());
+            EXPECT_EQ (tree["midiMappings"].toString(), juce::String (c.saved));
+        }
+    }
+}
