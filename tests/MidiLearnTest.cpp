@@ -1,6 +1,7 @@
 #include "AllocationCounter.h"
 #include "AudioMeasure.h"
 #include "NimboProcessor.h"
+#include "editor/EditHistory.h"
 #include "ScopedVariable.h"
 #include "TuningBadFiles.h"
 #include "learn/DefaultMappings.h"
@@ -154,25 +155,37 @@ TEST (MidiLearn, OneControllerDrivesOneParameter)
 }
 
 // A turn of the knob is one gesture however many values it sends; resting ends it, the next turn
-// starts another.
-TEST (MidiLearn, EachTurnIsOneGesture)
+// starts another. The editor's undo takes back one turn at a time.
+TEST (MidiLearn, EachTurnIsOneGestureAndOneUndoStep)
 {
     NimboProcessor processor;
     processor.prepareToPlay (rate, blockSize);
+    EditHistory history (processor);
     processor.midiLearn.setMappings (CcMapping::fromText ("74:0:cutoff", processor.midiLearn.parameterIds()));
-    const Watch watch (parameter (processor, "cutoff"));
+    auto& cutoff = parameter (processor, "cutoff");
+    const Watch watch (cutoff);
+    std::vector<float> afterTurn { cutoff.getValue() };
     for (int turn = 0; turn < 2; ++turn)
     {
         for (int value = 0; value < 128; value += 8)
         {
-            play (processor, { cc (74, value) });
+            play (processor, { cc (74, turn == 0 ? value : 127 - value) });
             processor.midiLearn.deliver();
         }
         EXPECT_EQ (watch.ends, turn);
         settle (processor);
+        afterTurn.push_back (cutoff.getValue());
     }
     EXPECT_EQ (watch.begins, 2);
     EXPECT_EQ (watch.ends, 2);
+
+    for (int step = 2; step > 0; --step)
+    {
+        EXPECT_EQ (cutoff.getValue(), afterTurn[(size_t) step]);
+        ASSERT_TRUE (history.undo());
+    }
+    EXPECT_EQ (cutoff.getValue(), afterTurn[0]);
+    EXPECT_FALSE (history.canUndo());
 }
 
 // The audio thread only posts values: a learned controller sweeping in every block allocates nothing.
