@@ -86,7 +86,7 @@ TEST_F (EditorLearnWindow, AKnobLearnsFromItsContextMenu)
 }
 
 // The context key opens the menu of the control with the keyboard focus; a second click stops waiting
-// as Escape does.
+// as Escape does, and so does closing the window.
 TEST_F (EditorLearnWindow, ASecondClickStopsLearning)
 {
     click (*editor, juce::Point<int> (100, 40)); // the title: the window takes the keyboard
@@ -95,6 +95,12 @@ TEST_F (EditorLearnWindow, ASecondClickStopsLearning)
     choose ("Learn MIDI CC");
     EXPECT_EQ (processor.midiLearn.learning(), "fmode");
     click (control (Params::fmode), juce::Point<int> (5, 5));
+    EXPECT_EQ (processor.midiLearn.learning(), "");
+
+    click (control (Params::fmode), {}, 3);
+    choose ("Learn MIDI CC");
+    EXPECT_EQ (processor.midiLearn.learning(), "fmode");
+    editor.reset();
     EXPECT_EQ (processor.midiLearn.learning(), "");
 }
 

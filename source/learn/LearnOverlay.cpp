@@ -14,6 +14,8 @@ LearnOverlay::LearnOverlay (MidiLearn& l, lum::ui::SettingsMenu& menu, Controls 
 
 LearnOverlay::~LearnOverlay()
 {
+    // With the window closed nothing shows which control would take the next controller.
+    learn.cancelLearning();
     learn.changes.removeChangeListener (this);
     for (auto& [control, id] : controls)
         control->removeMouseListener (this);
