@@ -10,13 +10,14 @@ namespace
 {
 constexpr int margin = 18;          // pixels around everything
 constexpr int headerHeight = 56;    // pixels
-constexpr int titleWidth = 215;     // pixels kept free for the painted title
+constexpr int titleWidth = 180;     // pixels kept free for the painted title
 constexpr int presetWidth = 160;    // pixels
 constexpr int stepWidth = 22;       // pixels of the previous and next buttons
 constexpr int browseWidth = 70;     // pixels
 constexpr int meterWidth = 60;      // pixels
-constexpr int switchWidth = 96;     // pixels
+constexpr int switchWidth = 84;     // pixels
 constexpr int mpeWidth = 40;        // pixels
+constexpr int compareWidth = 60;    // pixels of the A|B switch and its copy arrow
 constexpr int keyboardHeight = 74;  // pixels
 constexpr int gridGap = 6;          // pixels between header and grid
 constexpr int cellWidth = 86;       // pixels
@@ -80,6 +81,14 @@ NimboEditor::NimboEditor (NimboProcessor& p)
     for (auto* button : { &browseButton, &previousButton, &nextButton })
         canvas.addAndMakeVisible (button);
 
+    canvas.addAndMakeVisible (compareBar);
+    LearnOverlay::Controls learnable;
+    for (size_t i = 0; i < controls.size(); ++i)
+        learnable.emplace_back (controls[i].get(), Params::table()[i].id);
+    learnOverlay = std::make_unique<LearnOverlay> (processorRef.midiLearn, settingsMenu, std::move (learnable));
+    canvas.addAndMakeVisible (*learnOverlay);
+    addKeyListener (learnOverlay.get());
+
     // Over everything, shown only while they ask something: a refused file's message over the files.
     canvas.addChildComponent (browser);
     canvas.addChildComponent (filePanel);
@@ -116,6 +125,7 @@ NimboEditor::NimboEditor (NimboProcessor& p)
 NimboEditor::~NimboEditor()
 {
     processorRef.qualityChanges.removeChangeListener (this);
+    removeKeyListener (learnOverlay.get());
     setLookAndFeel (nullptr);
 }
 
@@ -187,7 +197,9 @@ void NimboEditor::layOut()
     meter.setBounds (header.removeFromRight (meterWidth).reduced (4, 6));
     qualitySwitch.setBounds (header.removeFromRight (switchWidth).reduced (4, 16));
     mpeMenu.setBounds (header.removeFromRight (mpeWidth).reduced (0, 16));
+    compareBar.setBounds (header.removeFromRight (compareWidth).reduced (4, 16));
     settingsMenu.setBounds (header.reduced (4, 16));
+    learnOverlay->setBounds (canvas.getLocalBounds());
     filePanel.setBounds (canvas.getLocalBounds());
     dialog.setBounds (canvas.getLocalBounds());
 

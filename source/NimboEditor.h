@@ -1,10 +1,12 @@
 #pragma once
 
 #include "NimboProcessor.h"
+#include "compare/CompareBar.h"
 #include "editor/DisplayBand.h"
 #include "editor/EditHistory.h"
 #include "editor/PresetBox.h"
 #include "editor/SoundBrowser.h"
+#include "learn/LearnOverlay.h"
 #include "mpe/MpeMenu.h"
 #include "tuning/TuningMenu.h"
 #include "ui/DesignCanvas.h"
@@ -77,6 +79,8 @@ private:
     lum::ui::FilePanel filePanel;
     TuningMenu tuningMenu { processorRef, settingsMenu, dialog, filePanel };
     MpeMenu mpeMenu { processorRef, settingsMenu };
+    CompareBar compareBar { processorRef.slots, history };
+    std::unique_ptr<LearnOverlay> learnOverlay;
     lum::ui::PaintCache background;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NimboEditor)

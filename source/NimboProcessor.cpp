@@ -5,6 +5,7 @@
 #include "NimboVoice.h"
 #include "Params.h"
 #include "Presets.h"
+#include "learn/DefaultMappings.h"
 #include "params/VoicePatch.h"
 #include "state/ExactRestore.h"
 #include "state/InstanceSettings.h"
@@ -25,6 +26,9 @@ NimboProcessor::NimboProcessor()
     // A fresh instance reports program 0 to the host and the editor, so it plays it too. The
     // parameters' defaults stay what a reset gives; saved states hold every value and restore as before.
     setCurrentProgram (0);
+
+    synth.learned = &midiLearn.router;
+    midiLearn.setMappings (DefaultMappings::load (midiLearn.parameterIds()));
 
     // The bank takes milliseconds to build and the vector maths' library calls need binding: do both
     // here, not inside the first note on the audio thread.
@@ -174,7 +178,8 @@ void NimboProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     auto state = apvts.copyState();
     InstanceSettings { getQuality(), loadedPreset.isUser() ? loadedPreset.userName() : juce::String(), tuning.scaleText(),
-                       tuning.mappingText(), getMpeLayout() }
+                       tuning.mappingText(), getMpeLayout(), CcMapping::toText (midiLearn.mappings()),
+                       slots.showingB(), slots.otherText() }
         .writeTo (state);
     StateFormat::write (state, Params::table(), destData);
 }
@@ -190,9 +195,12 @@ void NimboProcessor::setStateInformation (const void* data, int sizeInBytes)
     setQuality (settings.quality);
     tuning.restore (settings.tuningScale, settings.tuningMapping);
     setMpeLayout (settings.mpe);
+    midiLearn.setMappings (CcMapping::fromText (settings.midiMappings, midiLearn.parameterIds()));
     ExactRestore::setSavedValues (apvts, tree);
     apvts.replaceState (tree);
     loadedPreset.restore (settings.userPreset);
+    // After the parameters: the other slot's missing values are the shown ones.
+    slots.restore (settings.showingB, settings.otherSlot);
 }
 
 bool NimboProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

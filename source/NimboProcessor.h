@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Presets.h"
+#include "compare/SoundSlots.h"
+#include "learn/MidiLearn.h"
 #include "params/ParamValues.h"
 #include "playing/NimboSynthesiser.h"
 #include "presets/LoadedPreset.h"
@@ -84,6 +86,10 @@ public:
     ScopeFeed scopeFeed;
     // After the parameters, which it reads.
     LoadedPreset loadedPreset { *this };
+    // Controllers learned for the parameters, and the A and B versions of the sound; both kept with
+    // the instance, never in presets.
+    MidiLearn midiLearn { *this };
+    SoundSlots slots { *this };
 
 private:
     struct Transport

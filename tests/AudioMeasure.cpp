@@ -2,6 +2,7 @@
 
 #include "analysis/Fft.h"
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <vector>
@@ -126,6 +127,16 @@ float largestStep (const float* samples, int start, int end)
     for (int i = std::max (1, start); i < end; ++i)
         result = std::max (result, std::abs (samples[i] - samples[i - 1]));
     return result;
+}
+
+double zipper (const std::vector<float>& samples)
+{
+    std::vector<double> curvature;
+    for (size_t i = 2; i < samples.size(); ++i)
+        curvature.push_back (std::abs ((double) samples[i] - 2.0 * samples[i - 1] + samples[i - 2]));
+    const auto largest = *std::max_element (curvature.begin(), curvature.end());
+    std::nth_element (curvature.begin(), curvature.begin() + (long) curvature.size() / 2, curvature.end());
+    return largest / curvature[curvature.size() / 2];
 }
 
 float largestDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)

@@ -2,6 +2,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <vector>
+
 // Measurements on rendered audio, as a listener's ear or a tuner would make them.
 namespace AudioMeasure
 {
@@ -28,6 +30,9 @@ float peak (const float* samples, int start, int end);
 
 // The largest change from one sample to the next: a click stands out above a wave's own steps.
 float largestStep (const float* samples, int start, int end);
+
+// The largest second difference over its median: a step in a moving sound stands out as a spike.
+double zipper (const std::vector<float>& samples);
 
 // The largest difference between two renders of the same length, over all channels of the first.
 float largestDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b);

@@ -1,4 +1,5 @@
 #include "EditorHarness.h"
+#include "ScopedVariable.h"
 #include "TuningBadFiles.h"
 #include "TuningHarness.h"
 #include "ui/FilePanel.h"
@@ -6,33 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 namespace
 {
-// An environment variable set for as long as it lives, then as it was.
-struct ScopedVariable
-{
-    ScopedVariable (const char* variable, const juce::File& value) : name (variable), had (getenv (variable) != nullptr)
-    {
-        if (had)
-            before = getenv (variable);
-        setenv (name, value.getFullPathName().toRawUTF8(), 1);
-    }
-
-    ~ScopedVariable()
-    {
-        if (had)
-            setenv (name, before.toRawUTF8(), 1);
-        else
-            unsetenv (name);
-    }
-
-    const char* name;
-    bool had;
-    juce::String before;
-};
-
 struct EditorTuning : testing::Test
 {
     // Loads a file the way a user does: the menu's item, then the file chosen in the window's panel.

@@ -1,3 +1,4 @@
+#include "AudioMeasure.h"
 #include "PluginHost.h"
 #include "StateHarness.h"
 
@@ -43,27 +44,16 @@ std::vector<float> sweep (int blockSize)
     }
     return out;
 }
-
-// The largest second difference over its median: a step in the sound stands out as a spike.
-double zipper (const std::vector<float>& out)
-{
-    std::vector<double> curvature;
-    for (size_t i = 2; i < out.size(); ++i)
-        curvature.push_back (std::abs ((double) out[i] - 2.0 * out[i - 1] + out[i - 2]));
-    const auto largest = *std::max_element (curvature.begin(), curvature.end());
-    std::nth_element (curvature.begin(), curvature.begin() + (long) curvature.size() / 2, curvature.end());
-    return largest / curvature[curvature.size() / 2];
-}
 } // namespace
 
 TEST (HostAutomation, ACutoffSweepHasNoStepsAtAnyBlockSize)
 {
-    const auto reference = zipper (sweep (32));
+    const auto reference = AudioMeasure::zipper (sweep (32));
     ASSERT_GT (reference, 0.0);
     std::printf ("cutoff sweep, largest second difference over its median: %.1f at 32-sample blocks\n", reference);
     for (const auto blockSize : { 64, 256, 1024, 2048 })
     {
-        const auto figure = zipper (sweep (blockSize));
+        const auto figure = AudioMeasure::zipper (sweep (blockSize));
         std::printf ("  %.1f at %d-sample blocks\n", figure, blockSize);
         EXPECT_LT (figure, 2.0 * reference) << blockSize << "-sample blocks";
     }

@@ -43,7 +43,8 @@ TEST (InstanceSettings, DefaultsWriteNothingAndUnreadableValuesTakeTheirDefault)
     InstanceSettings().writeTo (state);
     EXPECT_EQ (state.getNumProperties(), 0);
 
-    InstanceSettings { Quality::high, "Glass Pad", "a scale's text", "a mapping's text", { MpeLayout::Mode::lower, 3, 12.0f } }
+    InstanceSettings { Quality::high, "Glass Pad", "a scale's text", "a mapping's text", { MpeLayout::Mode::lower, 3, 12.0f },
+                       "74:0:cutoff", true, "cutoff=0.5" }
         .writeTo (state);
     InstanceSettings().writeTo (state);
     EXPECT_EQ (state.getNumProperties(), 0) << "settings back at their defaults are removed";

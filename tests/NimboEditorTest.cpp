@@ -3,6 +3,8 @@
 #include "Pixels.h"
 #include "PresetHarness.h"
 #include "Presets.h"
+#include "compare/CompareBar.h"
+#include "learn/LearnOverlay.h"
 #include "ui/FilePanel.h"
 #include "ui/InlineDialog.h"
 #include "ui/LabeledCombo.h"
@@ -38,9 +40,11 @@ constexpr int mpeSignIndex = numControls + 6;
 constexpr int browseIndex = numControls + 7;
 constexpr int previousIndex = numControls + 8;
 constexpr int nextIndex = numControls + 9;
-constexpr int browserIndex = numControls + 10;
-constexpr int filePanelIndex = numControls + 11;
-constexpr int dialogIndex = numControls + 12;
+constexpr int compareIndex = numControls + 10;
+constexpr int learnOverlayIndex = numControls + 11;
+constexpr int browserIndex = numControls + 12;
+constexpr int filePanelIndex = numControls + 13;
+constexpr int dialogIndex = numControls + 14;
 
 int indexOf (const juce::String& paramId)
 {
@@ -82,7 +86,7 @@ struct Editor : testing::Test
 TEST_F (Editor, HoldsOneCaptionedControlPerParameterThenPresetBoxMeterKeyboardBandQualitySwitchSettingsAndBrowser)
 {
     open();
-    ASSERT_EQ (canvasOf (*editor).getNumChildComponents(), numControls + 13);
+    ASSERT_EQ (canvasOf (*editor).getNumChildComponents(), numControls + 15);
     EXPECT_EQ (processor.getParameters().size(), numControls);
 
     for (int i = 0; i < numControls; ++i)
@@ -114,6 +118,11 @@ TEST_F (Editor, HoldsOneCaptionedControlPerParameterThenPresetBoxMeterKeyboardBa
         EXPECT_EQ (dynamic_cast<juce::TextButton&> (child (index)).getButtonText(), caption);
     // On top of everything, hidden until they ask something: a refusal's message over the files and
     // the browser.
+    EXPECT_NE (dynamic_cast<CompareBar*> (&child (compareIndex)), nullptr);
+    EXPECT_NE (dynamic_cast<LearnOverlay*> (&child (learnOverlayIndex)), nullptr);
+    bool clicks = true, childClicks = true;
+    child (learnOverlayIndex).getInterceptsMouseClicks (clicks, childClicks);
+    EXPECT_FALSE (clicks || childClicks) << "the learning outline must not take the controls' clicks";
     EXPECT_NE (dynamic_cast<SoundBrowser*> (&child (browserIndex)), nullptr);
     EXPECT_FALSE (child (browserIndex).isVisible());
     EXPECT_NE (dynamic_cast<lum::ui::FilePanel*> (&child (filePanelIndex)), nullptr);
@@ -391,6 +400,21 @@ TEST_F (Editor, PaintsBackgroundGlowTitleAndAmberKnobArcs)
         const auto y = area.getCentreY() - arcRadius * std::cos (angle);
         EXPECT_TRUE (coloursMatch (image.getPixelAt ((int) std::floor (x), (int) std::floor (y)), theme.accent, 3));
     }
+}
+
+// The header holds the A|B switch between the settings menu and the MPE sign, and the settings menu keeps room for its
+// status line.
+TEST_F (Editor, TheHeaderFitsEveryControl)
+{
+    open();
+    const auto compare = child (compareIndex).getBounds();
+    EXPECT_LE (compare.getRight(), child (mpeSignIndex).getX());
+    EXPECT_LE (child (mpeSignIndex).getRight(), child (qualitySwitchIndex).getX());
+    EXPECT_LE (child (settingsMenuIndex).getRight(), compare.getX());
+    EXPECT_LT (compare.getBottom(), child (0).getY());
+    EXPECT_GE (compare.getWidth(), 48);
+    // The menu's button is 84 pixels: at least 60 are left for the line saying what is set.
+    EXPECT_GE (child (settingsMenuIndex).getWidth(), 84 + 4 + 60);
 }
 
 // The quality switch sits in the header between the title and the meter; a click sets the quality,

@@ -65,15 +65,15 @@ inline juce::String showInWindow (juce::AudioProcessorEditor& editor, const juce
     return windowId;
 }
 
-// A real click of the left button on a point of a component (its centre by default), wherever the
-// component is on the screen.
-inline void click (juce::Component& component, std::optional<juce::Point<int>> local = {})
+// A real click of a button (the left by default, 3 for the right) on a point of a component (its
+// centre by default), wherever the component is on the screen.
+inline void click (juce::Component& component, std::optional<juce::Point<int>> local = {}, int button = 1)
 {
     const auto at = component.localPointToGlobal (local.value_or (component.getLocalBounds().getCentre()));
     // xdotool's --sync waits for the pointer to move: when it is there already, that takes 15 seconds.
     if (juce::Desktop::getMousePosition() != at)
         runAndWait ({ "xdotool", "mousemove", "--sync", juce::String (at.x), juce::String (at.y) });
-    runAndWait ({ "xdotool", "click", "1" });
+    runAndWait ({ "xdotool", "click", juce::String (button) });
     pumpMessages (300);
 }
 

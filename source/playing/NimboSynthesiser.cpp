@@ -259,6 +259,8 @@ void NimboSynthesiser::handleMidiEvent (const juce::MidiMessage& m)
     // The framework takes all-sound-off for all-notes-off, which lets a long release ring on.
     if (m.isAllSoundOff())
         allSoundOff (m.getChannel());
+    else if (m.isController() && learned != nullptr && learned->take (m.getChannel(), m.getControllerNumber(), m.getControllerValue()))
+        return;
     else
         Synthesiser::handleMidiEvent (m);
 }

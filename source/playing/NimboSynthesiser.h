@@ -2,6 +2,7 @@
 
 #include "ChannelControllers.h"
 #include "HeldKeys.h"
+#include "learn/CcRouter.h"
 #include "mpe/MpeZone.h"
 #include "syn/PatchGlide.h"
 #include "syn/TuningTable.h"
@@ -38,6 +39,8 @@ public:
     // Set while the arpeggiator plays: its notes end between steps with their keys still held, so a
     // member channel's expression is kept until all-notes-off rather than reset when a note ends.
     bool arpeggiating = false;
+    // Learned controllers: taken here before they can act as what they did before.
+    CcRouter* learned = nullptr;
 
     void prepare (double sampleRate, int maxBlock);
     // Renders a block with its patch, the continuous values gliding there from the last block's.

@@ -10,6 +10,10 @@ const juce::Identifier tuningMappingProperty { "tuningMapping" };
 const juce::Identifier mpeZoneProperty { "mpeZone" };
 const juce::Identifier mpeMembersProperty { "mpeMembers" };
 const juce::Identifier mpeBendRangeProperty { "mpeBendRange" };
+const juce::Identifier midiMappingsProperty { "midiMappings" };
+const juce::Identifier compareShownProperty { "compareShown" };
+const juce::Identifier compareOtherProperty { "compareOther" };
+const juce::String slotB { "B" };
 const juce::String lowerZone { "lower" }, upperZone { "upper" };
 
 void setOrRemove (juce::ValueTree& state, const juce::Identifier& property, bool isDefault, const juce::var& value)
@@ -31,6 +35,9 @@ void InstanceSettings::writeTo (juce::ValueTree& state) const
     setOrRemove (state, mpeZoneProperty, ! mpe.isOn(), mpe.mode == MpeLayout::Mode::upper ? upperZone : lowerZone);
     setOrRemove (state, mpeMembersProperty, mpe.members == plain.members, mpe.members);
     setOrRemove (state, mpeBendRangeProperty, mpe.memberRange == plain.memberRange, mpe.memberRange);
+    setOrRemove (state, midiMappingsProperty, midiMappings.isEmpty(), midiMappings);
+    setOrRemove (state, compareShownProperty, ! showingB, slotB);
+    setOrRemove (state, compareOtherProperty, otherSlot.isEmpty(), otherSlot);
 }
 
 InstanceSettings InstanceSettings::readFrom (const juce::ValueTree& state)
@@ -41,6 +48,9 @@ InstanceSettings InstanceSettings::readFrom (const juce::ValueTree& state)
     settings.userPreset = state[userPresetProperty].toString();
     settings.tuningScale = state[tuningScaleProperty].toString();
     settings.tuningMapping = state[tuningMappingProperty].toString();
+    settings.midiMappings = state[midiMappingsProperty].toString();
+    settings.showingB = state[compareShownProperty].toString() == slotB;
+    settings.otherSlot = state[compareOtherProperty].toString();
 
     const auto zone = state[mpeZoneProperty].toString();
     settings.mpe.mode = zone == lowerZone ? MpeLayout::Mode::lower : zone == upperZone ? MpeLayout::Mode::upper : MpeLayout::Mode::off;

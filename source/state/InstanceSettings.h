@@ -22,6 +22,11 @@ struct InstanceSettings
     juce::String tuningScale, tuningMapping;
     // Whether MPE is on, for which zone, and how far member channels bend.
     MpeLayout mpe;
+    // The learned controllers, as CcMapping's line of entries; empty when none.
+    juce::String midiMappings;
+    // A and B: whether B is shown, and the other slot's sound as SoundSlots' line; empty until B is used.
+    bool showingB = false;
+    juce::String otherSlot;
 
     void writeTo (juce::ValueTree& state) const;
     static InstanceSettings readFrom (const juce::ValueTree& state);

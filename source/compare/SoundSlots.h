@@ -1,0 +1,47 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <vector>
+
+// Two versions of the sound to compare, A and B. The shown slot's sound is the parameters themselves,
+// so editing changes it; the other slot is kept here as each parameter's 0-to-1 value. Until B is
+// first shown there is nothing to keep, and the instance saves what it saved before there were two.
+// Message thread, or the host's state thread while restoring.
+class SoundSlots
+{
+public:
+    // Each parameter's value, in the processor's order.
+    using Sound = std::vector<float>;
+
+    explicit SoundSlots (juce::AudioProcessor& processor);
+
+    bool showingB() const { return b.load(); }
+    // B has been shown at some time: both slots are worth keeping.
+    bool inUse() const { return ! other.empty(); }
+
+    // Keeps the shown sound in its slot and loads the other slot's, each parameter inside a gesture;
+    // the first time, B starts as a copy of A.
+    void swap();
+    // The other slot becomes a copy of the shown one.
+    void copyToOther();
+
+    // As before a swap, for undo and redo: which slot is shown, and what the other holds.
+    void set (bool showB, Sound otherSound);
+    const Sound& otherSound() const { return other; }
+    Sound current() const;
+
+    // The other slot as a line of "id=value" entries, and back; a value that is not a number from 0 to
+    // 1, or an ID this build does not have, is passed over and keeps the shown value.
+    juce::String otherText() const;
+    void restore (bool showB, const juce::String& otherText);
+
+private:
+    void load (const Sound& sound);
+
+    juce::AudioProcessor& owner;
+    // Read by the editor's switch while a host may be restoring a state.
+    std::atomic<bool> b { false };
+    Sound other;
+};

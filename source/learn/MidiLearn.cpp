@@ -1,0 +1,127 @@
+#include "MidiLearn.h"
+
+namespace
+{
+juce::StringArray idsOf (juce::AudioProcessor& processor)
+{
+    juce::StringArray ids;
+    for (auto* parameter : processor.getParameters())
+        if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter))
+            ids.add (withId->paramID);
+    return ids;
+}
+} // namespace
+
+MidiLearn::MidiLearn (juce::AudioProcessor& processor)
+    : router (processor.getParameters().size()), owner (processor), ids (idsOf (processor))
+{
+    startTimer (deliverMs);
+}
+
+MidiLearn::~MidiLearn()
+{
+    stopTimer();
+    endGestures();
+}
+
+void MidiLearn::startLearning (const juce::String& parameterId)
+{
+    router.learn (ids.indexOf (parameterId));
+    changes.sendChangeMessage();
+}
+
+void MidiLearn::cancelLearning()
+{
+    router.learn (CcRouter::none);
+    changes.sendChangeMessage();
+}
+
+juce::String MidiLearn::learning() const
+{
+    return ids[router.learnTarget()];
+}
+
+std::optional<CcMapping> MidiLearn::mappingOf (const juce::String& parameterId) const
+{
+    const juce::ScopedLock sl (lock);
+    for (const auto& mapping : list)
+        if (mapping.parameterId == parameterId)
+            return mapping;
+    return std::nullopt;
+}
+
+void MidiLearn::forget (const juce::String& parameterId)
+{
+    {
+        const juce::ScopedLock sl (lock);
+        list.erase (std::remove_if (list.begin(), list.end(), [&] (const CcMapping& m) { return m.parameterId == parameterId; }),
+                    list.end());
+        routeAll();
+    }
+    changes.sendChangeMessage();
+}
+
+std::vector<CcMapping> MidiLearn::mappings() const
+{
+    const juce::ScopedLock sl (lock);
+    return list;
+}
+
+void MidiLearn::setMappings (const std::vector<CcMapping>& mappings)
+{
+    {
+        const juce::ScopedLock sl (lock);
+        list.clear();
+        for (const auto& mapping : mappings)
+            if (ids.contains (mapping.parameterId) && CcMapping::isLearnable (mapping.controller))
+                CcMapping::bindInto (list, mapping);
+        routeAll();
+    }
+    changes.sendChangeMessage();
+}
+
+void MidiLearn::routeAll()
+{
+    std::vector<std::pair<CcMapping, int>> indexed;
+    for (const auto& mapping : list)
+        indexed.emplace_back (mapping, ids.indexOf (mapping.parameterId));
+    router.route (indexed);
+}
+
+void MidiLearn::deliver()
+{
+    if (const auto heard = router.takeHeard(); heard.parameterIndex != CcRouter::none)
+    {
+        {
+            const juce::ScopedLock sl (lock);
+            CcMapping::bindInto (list, { heard.controller, CcMapping::anyChannel, ids[heard.parameterIndex] });
+            routeAll();
+        }
+        changes.sendChangeMessage();
+    }
+
+    const auto& parameters = owner.getParameters();
+    for (int i = 0; i < router.numParameters(); ++i)
+    {
+        float value = 0.0f;
+        if (router.takeMove (i, value))
+        {
+            if (restingTicks.count (i) == 0)
+                parameters[i]->beginChangeGesture();
+            parameters[i]->setValueNotifyingHost (value);
+            restingTicks[i] = 0;
+        }
+        else if (auto open = restingTicks.find (i); open != restingTicks.end() && ++open->second * deliverMs >= restMs)
+        {
+            parameters[i]->endChangeGesture();
+            restingTicks.erase (open);
+        }
+    }
+}
+
+void MidiLearn::endGestures()
+{
+    for (const auto& [index, ticks] : restingTicks)
+        owner.getParameters()[index]->endChangeGesture();
+    restingTicks.clear();
+}
