@@ -100,8 +100,9 @@ NimboEditor::NimboEditor (NimboProcessor& p)
     auto order = 1;
     for (auto& control : controls)
         control->setExplicitFocusOrder (order++);
-    for (auto* header : std::initializer_list<juce::Component*> { &settingsMenu, &mpeMenu, &qualitySwitch, &browseButton,
-                                                                   &previousButton, &presetBox, &nextButton, &keyboard })
+    for (auto* header : std::initializer_list<juce::Component*> { &settingsMenu, &mpeMenu, &compareBar, &qualitySwitch,
+                                                                   &browseButton, &previousButton, &presetBox, &nextButton,
+                                                                   &keyboard })
         header->setExplicitFocusOrder (order++);
     // The keyboard takes the focus as one control; its scroll buttons are for the mouse.
     keyboard.setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);

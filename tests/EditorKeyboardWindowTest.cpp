@@ -1,4 +1,5 @@
 #include "WindowHarness.h"
+#include "compare/CompareBar.h"
 #include "editor/PresetBox.h"
 #include "ui/KnobSlider.h"
 #include "ui/SettingsMenu.h"
@@ -59,8 +60,11 @@ TEST_F (EditorKeyboardWindow, TabReachesEveryControlInTheGridsOrderThenTheHeader
         return (juce::Component*) nullptr;
     };
     const auto controls = (int) processor.getParameters().size();
-    // After the grid: the header as it reads, then the on-screen keyboard, then round to the grid.
-    const std::vector<int> header { indexOf (findChild<lum::ui::SettingsMenu> (canvas)), indexOf (findChild<lum::ui::TwoStateSwitch> (canvas)),
+    // After the grid: the header as it reads (the A|B switch and its copy arrow are one child), then the
+    // on-screen keyboard, then round to the grid.
+    const auto compare = indexOf (findChild<CompareBar> (canvas));
+    const std::vector<int> header { indexOf (findChild<lum::ui::SettingsMenu> (canvas)), compare, compare,
+                                    indexOf (findChild<lum::ui::TwoStateSwitch> (canvas)),
                                     indexOf (button ("BROWSE")), indexOf (button ("<")), indexOf (findChild<PresetBox> (canvas)),
                                     indexOf (button (">")), indexOf (findChild<juce::MidiKeyboardComponent> (canvas)) };
     std::vector<int> expected;
