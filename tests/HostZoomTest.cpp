@@ -20,8 +20,20 @@ juce::Rectangle<int> shownSize (juce::AudioPluginInstance& plugin, float hostSca
     window->setVisible (true);
     pumpMessages (100);
     window->setScaleFactor (hostScale);
+
+    // The framework's embedding of the plug-in's window posts a call, holding itself, for each size
+    // the X server reports: the window lives until those have run, or the call finds it gone.
+    auto size = window->getLocalBounds();
+    for (int unchanged = 0; unchanged < 4;)
+    {
+        pumpMessages (100);
+        const auto now = window->getLocalBounds();
+        unchanged = now == size ? unchanged + 1 : 0;
+        size = now;
+    }
+    window->setVisible (false);
     pumpMessages (200);
-    return window->getLocalBounds();
+    return size;
 }
 
 bool screenIsFourK()
