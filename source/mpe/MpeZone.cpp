@@ -51,6 +51,9 @@ bool MpeZone::apply (const MpeLayout& layout) noexcept
 
 bool MpeZone::controller (int channel, int number, int value) noexcept
 {
+    // A data byte above 127 is no message a controller sends: a damaged stream is passed over.
+    if (! juce::isPositiveAndBelow (number, 128) || ! juce::isPositiveAndBelow (value, 128))
+        return false;
     juce::MidiRPNMessage rpn {};
     if (! rpns.parseControllerMessage (juce::jlimit (1, 16, channel), number, value, rpn) || rpn.isNRPN)
         return false;
