@@ -126,3 +126,37 @@ TEST_F (EditorZoom, AtTwoHundredPercentLinesAreDrawnTwiceAsThickNotStretched)
     // Back at 100 % the window is the design's own pixels.
     EXPECT_EQ (small.getWidth(), 900);
 }
+
+// The host's scale (as the VST3 and LV2 wrappers hand it to the editor) multiplies the zoom, and the
+// window never grows past the screen's work area: the largest zoom that fits is shown instead.
+TEST_F (EditorZoom, TheWindowIsTheZoomTimesTheHostsScaleAndNeverLargerThanTheScreen)
+{
+    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    if (display == nullptr || display->userArea != juce::Rectangle<int> (0, 0, 3840, 2160) || display->scale != 1.0)
+        GTEST_SKIP() << "needs the 3840 x 2160 display that scripts/in-display.sh starts";
+
+    const struct
+    {
+        float zoom, hostScale;
+        int width, height; // on the 3840 x 2160 screen
+    } cases[] = {
+        { 0.75f, 1.0f, 675, 495 },   { 1.0f, 1.0f, 900, 660 },    { 1.5f, 1.0f, 1350, 990 },
+        { 2.0f, 1.0f, 1800, 1320 },  { 3.0f, 1.0f, 2700, 1980 },
+        { 0.75f, 1.5f, 1013, 743 },  { 1.0f, 1.5f, 1350, 990 },   { 1.5f, 1.5f, 2025, 1485 },
+        { 2.0f, 1.5f, 2700, 1980 },  { 3.0f, 1.5f, 2700, 1980 },  // 300 % would be 4050 x 2970: 200 % fits
+        { 0.75f, 2.0f, 1350, 990 },  { 1.0f, 2.0f, 1800, 1320 },  { 1.5f, 2.0f, 2700, 1980 },
+        { 2.0f, 2.0f, 2700, 1980 },  { 3.0f, 2.0f, 2700, 1980 },  // both capped to 150 %
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.zoom) + " x " + juce::String (c.hostScale));
+        ASSERT_TRUE (ZoomSetting::save (c.zoom).isEmpty());
+        auto editor = open();
+        editor->setScaleFactor (c.hostScale);
+        // The window's size: the editor's bounds through the transform the host's scale put on it.
+        const auto shown = editor->getBoundsInParent();
+        EXPECT_NEAR (shown.getWidth(), c.width, 1);
+        EXPECT_NEAR (shown.getHeight(), c.height, 1);
+        EXPECT_FLOAT_EQ (editor->chosenZoom(), c.zoom) << "the choice is kept for a larger screen";
+    }
+}
