@@ -15,7 +15,8 @@
 
 // Learned controllers through the built VST3 and LV2, as a host sees them: the parameter's values and,
 // for VST3, the begin and end of each gesture. The mappings arrive as a new instance's defaults, from
-// a config folder of the test's own.
+// a config folder of the test's own. Named as the LV2 tests are, because they load the LV2 in this
+// process: the sanitizer run leaves those out, as the framework's bundled LV2 reader trips its checks.
 namespace
 {
 constexpr double rate = 48000.0;
@@ -128,7 +129,7 @@ const Row rows[] = {
 };
 } // namespace
 
-TEST (HostLearn, ControllersMoveParametersTheHostSees)
+TEST (Lv2AndVst3Learn, ControllersMoveParametersTheHostSees)
 {
     const ConfigHome home ("74:0:cutoff 7:0:reso");
     for (const auto& format : formats)
@@ -152,7 +153,7 @@ TEST (HostLearn, ControllersMoveParametersTheHostSees)
 }
 
 // The mappings are the instance's: a saved session restores them into an instance that has none.
-TEST (HostLearn, MappingsSurviveSaveAndRestore)
+TEST (Lv2AndVst3Learn, MappingsSurviveSaveAndRestore)
 {
     for (const auto& format : formats)
     {
@@ -174,7 +175,7 @@ TEST (HostLearn, MappingsSurviveSaveAndRestore)
 
 // A learned mod wheel no longer swings the pitch. The wheel's 5.5 Hz vibrato of half a semitone crests
 // a quarter period after the note starts: without the mapping the note is there half a semitone up.
-TEST (HostLearn, ALearnedModWheelNoLongerVibratos)
+TEST (Lv2AndVst3Learn, ALearnedModWheelNoLongerVibratos)
 {
     const double crest = blockSize / rate + 0.25 / 5.5;
     const double hz = 440.0;
@@ -244,7 +245,7 @@ void restoreOwnBlock (juce::AudioPluginInstance& plugin, bool lv2, const juce::M
 } // namespace
 
 // Both A/B slots and which one is shown travel through a session of each format and back.
-TEST (HostLearn, BothSlotsSurviveSaveAndRestore)
+TEST (Lv2AndVst3Learn, BothSlotsSurviveSaveAndRestore)
 {
     NimboProcessor own;
     own.apvts.getParameter ("cutoff")->setValueNotifyingHost (0.25f);
@@ -280,7 +281,7 @@ TEST (HostLearn, BothSlotsSurviveSaveAndRestore)
 
 // A new instance of either format starts with the saved default set and saves it with its project; a
 // damaged defaults file means none, and the instance loads as usual.
-TEST (HostLearn, DefaultsReachANewInstanceAndDamagedOnesMeanNone)
+TEST (Lv2AndVst3Learn, DefaultsReachANewInstanceAndDamagedOnesMeanNone)
 {
     struct Case
     {
