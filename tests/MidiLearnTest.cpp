@@ -290,12 +290,13 @@ TEST (MidiLearn, DefaultMappingsReachNewInstances)
     second.setStateInformation (none.getData(), (int) none.getSize());
     EXPECT_TRUE (second.midiLearn.mappings().empty());
 
-    for (const auto* damaged : { "", "<MIDI_MAPPINGS list=\"74:0:cutoff", "<OTHER list=\"74:0:cutoff\"/>",
-                                 "<MIDI_MAPPINGS list=\"\xff\xfe 74:0:cut\"/>", "\0\0\0\0" })
+    // As bytes on disk: the third is no UTF-8 at all.
+    for (const auto& damaged : std::initializer_list<std::string> { "", "<MIDI_MAPPINGS list=\"74:0:cutoff", "<OTHER list=\"74:0:cutoff\"/>",
+                                                                    "<MIDI_MAPPINGS list=\"\xff\xfe 74:0:cut\"/>", std::string (4, '\0') })
     {
-        ASSERT_TRUE (DefaultMappings::file().replaceWithText (damaged));
+        ASSERT_TRUE (DefaultMappings::file().replaceWithData (damaged.data(), damaged.size()));
         NimboProcessor fresh;
-        EXPECT_TRUE (fresh.midiLearn.mappings().empty()) << damaged;
+        EXPECT_TRUE (fresh.midiLearn.mappings().empty()) << damaged.size() << " bytes";
     }
     juce::MemoryBlock huge (1 << 20, true);
     ASSERT_TRUE (DefaultMappings::file().replaceWithData (huge.getData(), huge.getSize()));
