@@ -14,6 +14,7 @@ public:
     ~LabeledCombo() override = default;
 
     void resized() override;
+    using juce::Component::keyPressed;
     void paintOverChildren (juce::Graphics& g) override;
     void focusOfChildComponentChanged (FocusChangeType) override { repaint(); }
 
