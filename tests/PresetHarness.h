@@ -1,10 +1,9 @@
 #pragma once
 
+#include "ScopedVariable.h"
 #include "presets/PresetLibrary.h"
 
 #include <juce_core/juce_core.h>
-
-#include <cstdlib>
 
 // One of the user's XDG folders of the test's own: the variable points into a fresh temporary folder
 // for the object's life, so no test reads or writes a real user's files.
@@ -12,21 +11,14 @@ class ScopedUserFolder
 {
 public:
     explicit ScopedUserFolder (const char* variableToSet)
-        : variable (variableToSet),
-          base (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("nimbo-user", "", false)),
-          previous (juce::SystemStats::getEnvironmentVariable (variable, {})),
-          hadPrevious (std::getenv (variable) != nullptr)
+        : base (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("nimbo-user", "", false)),
+          variable (variableToSet, base)
     {
         base.createDirectory();
-        setenv (variable, base.getFullPathName().toRawUTF8(), 1);
     }
 
     ~ScopedUserFolder()
     {
-        if (hadPrevious)
-            setenv (variable, previous.toRawUTF8(), 1);
-        else
-            unsetenv (variable);
         base.setReadOnly (false, true);
         base.deleteRecursively();
     }
@@ -34,10 +26,8 @@ public:
     const juce::File& home() const { return base; }
 
 private:
-    const char* variable;
     juce::File base;
-    juce::String previous;
-    bool hadPrevious;
+    ScopedVariable variable;
 };
 
 // A preset folder of the test's own, under XDG_DATA_HOME.
