@@ -35,14 +35,7 @@ struct EditorLearnWindow : testing::Test
         return coloursMatch (shot.getPixelAt (edge.getX(), edge.getCentreY()), lum::ui::currentTheme().accentBright, 24);
     }
 
-    void choose (const juce::String& item)
-    {
-        for (int wait = 0; wait < 15 && findOnScreen (item) == nullptr; ++wait)
-            pumpMessages (100);
-        auto* found = findOnScreen (item);
-        ASSERT_NE (found, nullptr) << item;
-        click (*found);
-    }
+    void choose (const juce::String& item) { ASSERT_TRUE (clickMenuItem (item)) << item; }
 
     void moveController (int controller, int value)
     {

@@ -111,6 +111,25 @@ inline juce::Component* findOnScreen (const juce::String& title)
     return nullptr;
 }
 
+// Clicks the item of that name in an open pop-up menu (never the component `opener`, which may carry
+// the same title); false when none shows. The menu ignores a release in its first quarter second, which
+// a loaded machine may reach, so the item is clicked once the menu has been up longer, and again if
+// the menu is still open after the click.
+inline bool clickMenuItem (const juce::String& item, const juce::Component* opener = nullptr)
+{
+    const auto itemShowing = [&] { auto* found = findOnScreen (item); return found != opener ? found : nullptr; };
+    for (int wait = 0; wait < 15 && itemShowing() == nullptr; ++wait)
+        pumpMessages (100);
+    if (itemShowing() == nullptr)
+        return false;
+
+    pumpMessages (300);
+    for (int attempt = 0; attempt < 2; ++attempt)
+        if (auto* found = itemShowing())
+            click (*found);
+    return true;
+}
+
 // Opens the box with a click, then clicks the item of that name; false when the menu has none. A
 // loaded machine may lose the first click into a window that has just appeared, so a menu that has
 // not opened after a while is clicked for again, as a person would.
@@ -120,15 +139,8 @@ inline bool chooseFromBox (juce::ComboBox& box, const juce::String& item)
     {
         if (! box.isPopupActive())
             click (box);
-        for (int wait = 0; wait < 15; ++wait)
-        {
-            if (auto* found = findOnScreen (item); found != nullptr && found != &box)
-            {
-                click (*found);
-                return true;
-            }
-            pumpMessages (100);
-        }
+        if (clickMenuItem (item, &box))
+            return true;
     }
     return false;
 }
