@@ -15,7 +15,6 @@ juce::StringArray idsOf (juce::AudioProcessor& processor)
 MidiLearn::MidiLearn (juce::AudioProcessor& processor)
     : router (processor.getParameters().size()), owner (processor), ids (idsOf (processor))
 {
-    startTimer (deliverMs);
 }
 
 MidiLearn::~MidiLearn()
@@ -27,6 +26,7 @@ MidiLearn::~MidiLearn()
 void MidiLearn::startLearning (const juce::String& parameterId)
 {
     router.learn (ids.indexOf (parameterId));
+    runWhileNeeded();
     changes.sendChangeMessage();
 }
 
@@ -77,6 +77,7 @@ void MidiLearn::setMappings (const std::vector<CcMapping>& mappings)
                 CcMapping::bindInto (list, mapping);
         routeAll();
     }
+    runWhileNeeded();
     changes.sendChangeMessage();
 }
 
@@ -117,6 +118,29 @@ void MidiLearn::deliver()
             restingTicks.erase (open);
         }
     }
+    stopWhenIdle();
+}
+
+// An instance that learns nothing and maps nothing has nothing to deliver, and no timer wakes it. The
+// timer starts and stops under the list's lock, so a mapping set from the host's thread is never lost
+// to a timer stopping at that moment.
+void MidiLearn::runWhileNeeded()
+{
+    const juce::ScopedLock sl (lock);
+    if (hasWork() && ! isTimerRunning())
+        startTimer (deliverMs);
+}
+
+void MidiLearn::stopWhenIdle()
+{
+    const juce::ScopedLock sl (lock);
+    if (! hasWork() && restingTicks.empty())
+        stopTimer();
+}
+
+bool MidiLearn::hasWork() const
+{
+    return router.learnTarget() != CcRouter::none || ! list.empty();
 }
 
 void MidiLearn::endGestures()

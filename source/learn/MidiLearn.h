@@ -49,6 +49,9 @@ private:
     void timerCallback() override { deliver(); }
     void routeAll();
     void endGestures();
+    void runWhileNeeded();
+    void stopWhenIdle();
+    bool hasWork() const; // called with the lock held
 
     juce::AudioProcessor& owner;
     juce::StringArray ids;
