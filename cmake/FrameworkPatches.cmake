@@ -1,10 +1,9 @@
-# Faults in the framework's plug-in wrappers are mended without touching Debian's package: the plug-in
-# client module is copied into the build tree, cmake/patches/NNNN-*.patch are applied to the copy in
-# name order, and every format's wrapper compiles the copy. A patch that no longer applies (a framework
+# Faults in the framework are mended without touching Debian's package: each module that one of
+# cmake/patches/NNNN-*.patch touches is copied into the build tree, the patches are applied to the
+# copies in name order, and the targets compile the copies. A patch that no longer applies (a framework
 # upgrade changed the text it expects) stops the configure step with the patch's name.
 
 set(NIMBO_PATCHED_MODULES "${CMAKE_BINARY_DIR}/patched-juce")
-set(nimbo_patched_client "${NIMBO_PATCHED_MODULES}/juce_audio_plugin_client")
 
 file(GLOB nimbo_framework_patches CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/cmake/patches/*.patch")
 list(SORT nimbo_framework_patches)
@@ -12,11 +11,19 @@ list(SORT nimbo_framework_patches)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${nimbo_framework_patches})
 
 get_target_property(nimbo_juce_modules juce::juce_audio_plugin_client INTERFACE_JUCE_MODULE_PATH)
-set(nimbo_pristine_client "${nimbo_juce_modules}/juce_audio_plugin_client")
 
-# The copy is redone only when the series or the framework changes, so the wrappers are not recompiled
-# on every configure.
-set(nimbo_patch_stamp "framework ${JUCE_VERSION} at ${nimbo_pristine_client}")
+# The modules the series touches, named by the paths its patches write to.
+set(nimbo_patched_module_names "")
+foreach(patch_file IN LISTS nimbo_framework_patches)
+    file(STRINGS "${patch_file}" written REGEX "^\\+\\+\\+ b/juce_[a-z0-9_]+/")
+    list(TRANSFORM written REPLACE "^\\+\\+\\+ b/(juce_[a-z0-9_]+)/.*$" "\\1")
+    list(APPEND nimbo_patched_module_names ${written})
+endforeach()
+list(REMOVE_DUPLICATES nimbo_patched_module_names)
+
+# The copies are redone only when the series or the framework changes, so their users are not
+# recompiled on every configure.
+set(nimbo_patch_stamp "framework ${JUCE_VERSION} at ${nimbo_juce_modules}")
 foreach(patch_file IN LISTS nimbo_framework_patches)
     file(SHA256 "${patch_file}" patch_hash)
     string(APPEND nimbo_patch_stamp "\n${patch_file} ${patch_hash}")
@@ -31,7 +38,9 @@ endif()
 if(NOT nimbo_old_stamp STREQUAL nimbo_patch_stamp)
     find_program(NIMBO_PATCH_PROGRAM patch REQUIRED)
     file(REMOVE_RECURSE "${NIMBO_PATCHED_MODULES}")
-    file(COPY "${nimbo_pristine_client}" DESTINATION "${NIMBO_PATCHED_MODULES}")
+    foreach(module IN LISTS nimbo_patched_module_names)
+        file(COPY "${nimbo_juce_modules}/${module}" DESTINATION "${NIMBO_PATCHED_MODULES}")
+    endforeach()
     foreach(patch_file IN LISTS nimbo_framework_patches)
         get_filename_component(patch_name "${patch_file}" NAME)
         execute_process(
@@ -42,7 +51,7 @@ if(NOT nimbo_old_stamp STREQUAL nimbo_patch_stamp)
             ERROR_VARIABLE patch_output)
         if(NOT patch_result EQUAL 0)
             file(REMOVE_RECURSE "${NIMBO_PATCHED_MODULES}")
-            message(FATAL_ERROR "Framework patch ${patch_name} no longer applies to ${nimbo_pristine_client}:\n"
+            message(FATAL_ERROR "Framework patch ${patch_name} no longer applies to ${nimbo_juce_modules}:\n"
                                 "${patch_output}")
         endif()
         message(STATUS "Framework patch applied: ${patch_name}")
@@ -50,12 +59,18 @@ if(NOT nimbo_old_stamp STREQUAL nimbo_patch_stamp)
     file(WRITE "${nimbo_stamp_file}" "${nimbo_patch_stamp}")
 endif()
 
-# The wrappers' sources include their format's files by relative path, so pointing the sources at the
-# copy is enough for every included file to come from it.
-foreach(kind IN ITEMS VST3 LV2 Standalone)
-    get_target_property(wrapper_sources juce_audio_plugin_client_${kind} INTERFACE_SOURCES)
-    list(TRANSFORM wrapper_sources REPLACE "^${nimbo_pristine_client}/" "${nimbo_patched_client}/")
-    set_target_properties(juce_audio_plugin_client_${kind} PROPERTIES INTERFACE_SOURCES "${wrapper_sources}")
+# A module's sources include its files by relative path, so pointing the sources at the copy is enough
+# for every included file to come from it. The plug-in client's sources are its format wrappers.
+foreach(module IN LISTS nimbo_patched_module_names)
+    set(users ${module})
+    if(module STREQUAL "juce_audio_plugin_client")
+        set(users juce_audio_plugin_client_VST3 juce_audio_plugin_client_LV2 juce_audio_plugin_client_Standalone)
+    endif()
+    foreach(user IN LISTS users)
+        get_target_property(user_sources ${user} INTERFACE_SOURCES)
+        list(TRANSFORM user_sources REPLACE "^${nimbo_juce_modules}/${module}/" "${NIMBO_PATCHED_MODULES}/${module}/")
+        set_target_properties(${user} PROPERTIES INTERFACE_SOURCES "${user_sources}")
+    endforeach()
 endforeach()
 
 # The copy also comes first in a wrapper's include path, so that a header the module includes by its
