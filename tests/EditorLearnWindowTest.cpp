@@ -22,17 +22,28 @@ struct EditorLearnWindow : testing::Test
         editor = std::make_unique<NimboEditor> (processor);
         window = showInWindow (*editor, shotFile());
         ASSERT_TRUE (window.isNotEmpty());
+        // The title takes the click that a loaded machine may lose in a window just shown, and the
+        // window takes the keyboard.
+        click (*editor, juce::Point<int> (100, 40));
     }
 
     static juce::File shotFile() { return buildDirectory().getChildFile ("editor-learn-client.png"); }
     juce::Component& control (int index) { return *canvasOf (*editor).getChildComponent (index); }
 
-    // Whether the screen shows the learning outline along the control's left edge.
-    bool outlined (int index)
+    // Whether the screen shows the learning outline along the control's left edge, once the window has
+    // had up to two seconds to show what was expected: a sanitized build repaints slowly.
+    bool outlined (int index, bool expected)
     {
-        const auto shot = grab (window, shotFile());
         const auto edge = editor->getLocalArea (&control (index), juce::Rectangle<int> (2, 0, 1, control (index).getHeight()));
-        return coloursMatch (shot.getPixelAt (edge.getX(), edge.getCentreY()), lum::ui::currentTheme().accentBright, 24);
+        bool shown = ! expected;
+        for (int attempt = 0; attempt < 10 && shown != expected; ++attempt)
+        {
+            if (attempt > 0)
+                pumpMessages (200);
+            const auto shot = grab (window, shotFile());
+            shown = coloursMatch (shot.getPixelAt (edge.getX(), edge.getCentreY()), lum::ui::currentTheme().accentBright, 24);
+        }
+        return shown;
     }
 
     void choose (const juce::String& item) { ASSERT_TRUE (clickMenuItem (item)) << item; }
@@ -55,20 +66,20 @@ struct EditorLearnWindow : testing::Test
 TEST_F (EditorLearnWindow, AKnobLearnsFromItsContextMenu)
 {
     const int cutoffIndex = Params::cutoff;
-    EXPECT_FALSE (outlined (cutoffIndex));
+    EXPECT_FALSE (outlined (cutoffIndex, false));
     click (control (cutoffIndex), {}, 3);
     choose ("Learn MIDI CC");
     EXPECT_EQ (processor.midiLearn.learning(), "cutoff");
-    EXPECT_TRUE (outlined (cutoffIndex));
+    EXPECT_TRUE (outlined (cutoffIndex, true));
 
     press ("Escape");
     EXPECT_EQ (processor.midiLearn.learning(), "");
-    EXPECT_FALSE (outlined (cutoffIndex));
+    EXPECT_FALSE (outlined (cutoffIndex, false));
 
     click (control (cutoffIndex), {}, 3);
     choose ("Learn MIDI CC");
     moveController (74, 1);
-    EXPECT_FALSE (outlined (cutoffIndex));
+    EXPECT_FALSE (outlined (cutoffIndex, false));
     moveController (74, 127);
     EXPECT_EQ (cutoff(), 1.0f);
 
@@ -82,7 +93,6 @@ TEST_F (EditorLearnWindow, AKnobLearnsFromItsContextMenu)
 // as Escape does, and so does closing the window.
 TEST_F (EditorLearnWindow, ASecondClickStopsLearning)
 {
-    click (*editor, juce::Point<int> (100, 40)); // the title: the window takes the keyboard
     findChild<juce::ComboBox> (control (Params::fmode))->grabKeyboardFocus();
     press ("shift+F10");
     choose ("Learn MIDI CC");

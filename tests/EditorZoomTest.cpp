@@ -1,5 +1,6 @@
 #include "EditorHarness.h"
 #include "PresetHarness.h"
+#include "ZoomCases.h"
 #include "editor/ZoomSetting.h"
 #include "ui/Theme.h"
 
@@ -135,19 +136,7 @@ TEST_F (EditorZoom, TheWindowIsTheZoomTimesTheHostsScaleAndNeverLargerThanTheScr
     if (display == nullptr || display->userArea != juce::Rectangle<int> (0, 0, 3840, 2160) || display->scale != 1.0)
         GTEST_SKIP() << "needs the 3840 x 2160 display that scripts/in-display.sh starts";
 
-    const struct
-    {
-        float zoom, hostScale;
-        int width, height; // on the 3840 x 2160 screen
-    } cases[] = {
-        { 0.75f, 1.0f, 675, 495 },   { 1.0f, 1.0f, 900, 660 },    { 1.5f, 1.0f, 1350, 990 },
-        { 2.0f, 1.0f, 1800, 1320 },  { 3.0f, 1.0f, 2700, 1980 },
-        { 0.75f, 1.5f, 1013, 743 },  { 1.0f, 1.5f, 1350, 990 },   { 1.5f, 1.5f, 2025, 1485 },
-        { 2.0f, 1.5f, 2700, 1980 },  { 3.0f, 1.5f, 2700, 1980 },  // 300 % would be 4050 x 2970: 200 % fits
-        { 0.75f, 2.0f, 1350, 990 },  { 1.0f, 2.0f, 1800, 1320 },  { 1.5f, 2.0f, 2700, 1980 },
-        { 2.0f, 2.0f, 2700, 1980 },  { 3.0f, 2.0f, 2700, 1980 },  // both capped to 150 %
-    };
-    for (const auto& c : cases)
+    for (const auto& c : ZoomCases::onFourKScreen)
     {
         SCOPED_TRACE (juce::String (c.zoom) + " x " + juce::String (c.hostScale));
         ASSERT_TRUE (ZoomSetting::save (c.zoom).isEmpty());
