@@ -59,3 +59,37 @@ TEST (InstanceSettings, DefaultsWriteNothingAndUnreadableValuesTakeTheirDefault)
         EXPECT_TRUE (read.userPreset.isEmpty()) << property;
     }
 }
+
+// A damaged block whose texts are broken UTF-8 (a fuzzer's find: the A/B slot's text crashed the
+// restore) restores with those settings at their defaults and the rest as saved.
+TEST (InstanceSettings, TextsThatAreNotUtf8AreNoSetting)
+{
+    const auto brokenText = [] (juce::MemoryOutputStream& out, const char* name)
+    {
+        const char bytes[] = "cutoff=0.5 \x91\x99\x99\xc2\xcf\xd1\xcd\xd0 reso=0.5\xa0morph1=0.75 \xf0";
+        out.writeString (name);
+        out.writeCompressedInt ((int) sizeof (bytes) + 1); // the type marker, the bytes, their terminator
+        out.writeByte (5);                                  // a string
+        out.write (bytes, sizeof (bytes));
+    };
+
+    juce::MemoryOutputStream block;
+    block.writeString ("PARAMETERS");
+    block.writeCompressedInt (6);
+    for (const auto* name : { "midiMappings", "compareOther", "userPreset", "quality" })
+        brokenText (block, name);
+    for (const auto& [name, value] : { std::pair { "compareShown", "B" }, { "mpeZone", "upper" } })
+    {
+        block.writeString (name);
+        juce::var (value).writeToStream (block);
+    }
+    block.writeCompressedInt (0); // no children
+
+    NimboProcessor processor;
+    processor.setStateInformation (block.getData(), (int) block.getDataSize());
+    EXPECT_EQ (processor.getMpeLayout().mode, MpeLayout::Mode::upper) << "the block's good settings were read";
+    EXPECT_TRUE (processor.midiLearn.mappings().empty());
+    EXPECT_FALSE (processor.slots.showingB()) << "no other slot to show";
+    EXPECT_FALSE (processor.loadedPreset.isUser());
+    EXPECT_EQ (processor.getQuality(), Quality::standard);
+}

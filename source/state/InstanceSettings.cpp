@@ -1,5 +1,7 @@
 #include "InstanceSettings.h"
 
+#include <cstring>
+
 namespace
 {
 const juce::Identifier qualityProperty { "quality" };
@@ -42,17 +44,26 @@ void InstanceSettings::writeTo (juce::ValueTree& state) const
 
 InstanceSettings InstanceSettings::readFrom (const juce::ValueTree& state)
 {
-    InstanceSettings settings;
-    if (state[qualityProperty].toString() == highQuality)
-        settings.quality = Quality::high;
-    settings.userPreset = state[userPresetProperty].toString();
-    settings.tuningScale = state[tuningScaleProperty].toString();
-    settings.tuningMapping = state[tuningMappingProperty].toString();
-    settings.midiMappings = state[midiMappingsProperty].toString();
-    settings.showingB = state[compareShownProperty].toString() == slotB;
-    settings.otherSlot = state[compareOtherProperty].toString();
+    // Our builds write every text as UTF-8: a damaged one is no setting, never text for the parsers,
+    // whose tokenisers walk past the end of a broken sequence.
+    const auto text = [&state] (const juce::Identifier& property)
+    {
+        const auto value = state[property].toString();
+        const auto* bytes = value.toRawUTF8();
+        return juce::CharPointer_UTF8::isValidString (bytes, (int) std::strlen (bytes)) ? value : juce::String();
+    };
 
-    const auto zone = state[mpeZoneProperty].toString();
+    InstanceSettings settings;
+    if (text (qualityProperty) == highQuality)
+        settings.quality = Quality::high;
+    settings.userPreset = text (userPresetProperty);
+    settings.tuningScale = text (tuningScaleProperty);
+    settings.tuningMapping = text (tuningMappingProperty);
+    settings.midiMappings = text (midiMappingsProperty);
+    settings.showingB = text (compareShownProperty) == slotB;
+    settings.otherSlot = text (compareOtherProperty);
+
+    const auto zone = text (mpeZoneProperty);
     settings.mpe.mode = zone == lowerZone ? MpeLayout::Mode::lower : zone == upperZone ? MpeLayout::Mode::upper : MpeLayout::Mode::off;
     // A damaged block may hold anything: only a number in range counts.
     const auto number = [&state] (const juce::Identifier& property, double lowest, double highest, double fallback)
