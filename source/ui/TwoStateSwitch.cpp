@@ -72,6 +72,6 @@ void TwoStateSwitch::paint (juce::Graphics& g)
     g.drawText (onName, halves, juce::Justification::centred, false);
 
     if (hasKeyboardFocus (false))
-        drawFocusRing (g, getLocalBounds().toFloat().expanded (0.0f));
+        drawFocusRing (g, getLocalBounds().toFloat());
 }
 } // namespace lum::ui
