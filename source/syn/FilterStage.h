@@ -3,11 +3,11 @@
 #include "ModRoutes.h"
 #include "NoteState.h"
 #include "Piece.h"
+#include "Simd.h"
 #include "SvfPair.h"
 #include "VectorMath.h"
 
 #include <algorithm>
-#include <xmmintrin.h>
 
 namespace lum::syn
 {

@@ -3,6 +3,7 @@
 #include "Memo.h"
 #include "NoteState.h"
 #include "Piece.h"
+#include "Simd.h"
 #include "UnisonBank.h"
 #include "VectorMath.h"
 #include "WavetableLanes.h"
@@ -10,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
-#include <xmmintrin.h>
 
 namespace lum::syn
 {

@@ -1,7 +1,7 @@
 #include "Oversampler.h"
+#include "Simd.h"
 
 #include <cmath>
-#include <emmintrin.h>
 #include <iterator>
 
 namespace lum::syn

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "Simd.h"
+
 #include <cmath>
-#include <emmintrin.h>
 
 namespace lum::syn
 {

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "Simd.h"
 #include "Svf.h"
-
-#include <xmmintrin.h>
 
 namespace lum::syn
 {

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "Simd.h"
 #include "WavetableLanes.h"
 #include "WavetableOsc.h"
-
-#include <emmintrin.h>
 
 namespace lum::syn
 {

@@ -1,6 +1,7 @@
 #include "VectorMath.h"
 
-#include <immintrin.h>
+#if defined(__x86_64__)
+    #include <immintrin.h>
 
 // glibc's four-lane AVX2 forms of the library functions VectorMath.h names.
 extern "C"
@@ -8,6 +9,7 @@ extern "C"
     [[gnu::target ("avx2")]] __m256d _ZGVdN4v_exp (__m256d) noexcept;
     [[gnu::target ("avx2")]] __m256d _ZGVdN4v_log1p (__m256d) noexcept;
 }
+#endif
 
 namespace lum::syn::VectorMath
 {
@@ -95,6 +97,19 @@ void exp2Sse2 (float* values, int count) noexcept
     }
 }
 
+void tanLibrary (const double* x, float* out, int count) noexcept
+{
+    for (int i = 0; i < count; ++i)
+        out[i] = (float) std::tan (x[i]);
+}
+
+void logCoshSse2 (const double* in, double* out, int count) noexcept
+{
+    for (int i = 0; i < count; i += 2)
+        _mm_storeu_pd (out + i, logCosh (_mm_loadu_pd (in + i)));
+}
+
+#if defined(__x86_64__)
 // The lanes in doubt of four results, as the four bits of a mask, for a band of 2^band.
 [[gnu::target ("avx2")]] inline int inDoubt (__m256d y, int band) noexcept
 {
@@ -206,18 +221,6 @@ template <int last>
     }
 }
 
-void tanLibrary (const double* x, float* out, int count) noexcept
-{
-    for (int i = 0; i < count; ++i)
-        out[i] = (float) std::tan (x[i]);
-}
-
-void logCoshSse2 (const double* in, double* out, int count) noexcept
-{
-    for (int i = 0; i < count; i += 2)
-        _mm_storeu_pd (out + i, logCosh (_mm_loadu_pd (in + i)));
-}
-
 // The same arithmetic as the two-lane logCosh.
 [[gnu::target ("avx2")]] void logCoshAvx2 (const double* in, double* out, int count) noexcept
 {
@@ -228,9 +231,11 @@ void logCoshSse2 (const double* in, double* out, int count) noexcept
         _mm256_storeu_pd (out + i, _mm256_sub_pd (_mm256_add_pd (a, tail), _mm256_set1_pd (ln2)));
     }
 }
+#endif
 
 } // namespace detail
 
+#if defined(__x86_64__)
 bool hasAvx2() noexcept
 {
     __builtin_cpu_init();
@@ -265,6 +270,23 @@ void logCosh (const double* in, double* out, int count) noexcept
     static const auto path = hasAvx2() ? detail::logCoshAvx2 : detail::logCoshSse2;
     path (in, out, count);
 }
+#else
+// Wider registers are x86-64's alone: elsewhere the SSE2 forms and the library are the only paths.
+void exp2 (float* values, int count) noexcept
+{
+    detail::exp2Sse2 (values, count);
+}
+
+void tan (const double* x, float* out, int count) noexcept
+{
+    detail::tanLibrary (x, out, count);
+}
+
+void logCosh (const double* in, double* out, int count) noexcept
+{
+    detail::logCoshSse2 (in, out, count);
+}
+#endif
 
 void prepare() noexcept
 {

@@ -1,8 +1,10 @@
 #pragma once
 
-#include <cmath>
-#include <emmintrin.h>
+#include "Simd.h"
 
+#include <cmath>
+
+#if defined(__x86_64__)
 // glibc's vector maths library (libmvec, which libm brings in): two doubles per call, each within
 // 4 ulps of the exact result; the library picks its SSE4 or AVX code itself when the program loads.
 extern "C"
@@ -10,6 +12,7 @@ extern "C"
     __m128d _ZGVbN2v_exp (__m128d) noexcept;
     __m128d _ZGVbN2v_log1p (__m128d) noexcept;
 }
+#endif
 
 namespace lum::syn::VectorMath
 {
@@ -20,7 +23,16 @@ constexpr double ln2 = 0.69314718055994530942;
 inline __m128d logCosh (__m128d u) noexcept
 {
     const auto a = _mm_andnot_pd (_mm_set1_pd (-0.0), u);
+#if defined(__x86_64__)
     const auto tail = _ZGVbN2v_log1p (_ZGVbN2v_exp (_mm_mul_pd (_mm_set1_pd (-2.0), a)));
+#else
+    // glibc has no vector forms of these elsewhere (before 2.38): each lane goes to the scalar library.
+    alignas (16) double lanes[2];
+    _mm_store_pd (lanes, _mm_mul_pd (_mm_set1_pd (-2.0), a));
+    for (auto& lane : lanes)
+        lane = std::log1p (std::exp (lane));
+    const auto tail = _mm_load_pd (lanes);
+#endif
     return _mm_sub_pd (_mm_add_pd (a, tail), _mm_set1_pd (ln2));
 }
 
@@ -39,11 +51,13 @@ void tan (const double* x, float* out, int count) noexcept;
 // the library's four-lane functions, chosen when the program starts.
 void logCosh (const double* in, double* out, int count) noexcept;
 
+#if defined(__x86_64__)
 // What the paths above are chosen by: exp2's and tan's AVX2 paths fuse multiplies and adds, logCosh's
 // does not. The voice's AVX2 loops need AVX2 alone, and must not fuse to sound as the others do.
 bool hasAvx2() noexcept;
 bool hasAvx2AndFma() noexcept;
 bool hasAvx512() noexcept;
+#endif
 
 // Picks each function's path and has the dynamic linker bind the library functions it calls: done
 // once off the audio thread, it spares the first note those lookups.
@@ -54,12 +68,14 @@ namespace detail
 // The paths of each above, callable on their own for the tests; each AVX2 one only where the check
 // that chooses it holds, the AVX-512 one only where hasAvx512 does.
 void exp2Sse2 (float* values, int count) noexcept;
+void tanLibrary (const double* x, float* out, int count) noexcept;
+void logCoshSse2 (const double* in, double* out, int count) noexcept;
+#if defined(__x86_64__)
 void exp2Avx2 (float* values, int count) noexcept;
 void exp2Avx512 (float* values, int count) noexcept;
 void tanAvx2 (const double* x, float* out, int count) noexcept;
-void tanLibrary (const double* x, float* out, int count) noexcept;
-void logCoshSse2 (const double* in, double* out, int count) noexcept;
 void logCoshAvx2 (const double* in, double* out, int count) noexcept;
+#endif
 } // namespace detail
 
 inline double logCosh (double u) noexcept

@@ -154,20 +154,24 @@ void forceBaselineVoiceBody (bool forced) noexcept
 void VoiceEngine::renderNote (NoteState& state, const VoiceParams& params, float* left, float* right, int numSamples,
                               bool isTail) noexcept
 {
+#if defined(__x86_64__)
     static const auto avx2 = VectorMath::hasAvx2();
     if (avx2 && ! baselineForced.load (std::memory_order_relaxed))
         renderNoteAvx2 (state, params, left, right, numSamples, isTail);
     else
+#endif
         renderNoteBaseline (state, params, left, right, numSamples, isTail);
 }
 
 // The AVX2 body is the same arithmetic in wider registers and shorter instructions: without FMA no
 // multiply and add fuse, so both sound the same to the bit.
+#if defined(__x86_64__)
 void VoiceEngine::renderNoteAvx2 (NoteState& state, const VoiceParams& params, float* left, float* right,
                                   int numSamples, bool isTail) noexcept
 {
     renderNoteBody (state, params, left, right, numSamples, isTail);
 }
+#endif
 
 void VoiceEngine::renderNoteBaseline (NoteState& state, const VoiceParams& params, float* left, float* right,
                                       int numSamples, bool isTail) noexcept

@@ -58,16 +58,19 @@ private:
 
     // The note's sources for a call of numSamples, its controllers' ramps moved on by the call.
     NoteSources sourcesFor (NoteState& state, int numSamples) noexcept;
-    // Adds one note's samples to left and right (right may be null). Its body is compiled twice, for
-    // every x86-64 and for processors with AVX2, and the call takes the one this processor can run.
+    // Adds one note's samples to left and right (right may be null). On x86-64 its body is compiled
+    // twice, for every x86-64 and for processors with AVX2, and the call takes the one this processor
+    // can run; elsewhere there is the one body.
     void renderNote (NoteState& state, const VoiceParams& params, float* left, float* right, int numSamples,
                      bool isTail) noexcept;
     void renderNoteBody (NoteState& state, const VoiceParams& params, float* left, float* right, int numSamples,
                          bool isTail) noexcept;
     void renderNoteBaseline (NoteState& state, const VoiceParams& params, float* left, float* right, int numSamples,
                              bool isTail) noexcept;
+#if defined(__x86_64__)
     [[gnu::target ("avx2")]] void renderNoteAvx2 (NoteState& state, const VoiceParams& params, float* left, float* right,
                                                   int numSamples, bool isTail) noexcept;
+#endif
 
     double sampleRate = 44100.0;
 

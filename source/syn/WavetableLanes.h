@@ -1,11 +1,11 @@
 #pragma once
 
+#include "Simd.h"
 #include "WavetableOsc.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <emmintrin.h>
 
 namespace lum::syn
 {

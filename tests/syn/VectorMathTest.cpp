@@ -42,8 +42,10 @@ TEST (VectorMathTest, LogCoshStaysWithinAFewUlpsOfLibm)
 {
     using Path = void (*) (const double*, double*, int) noexcept;
     std::vector<std::pair<const char*, Path>> paths { { "SSE2", VectorMath::detail::logCoshSse2 } };
+#if defined(__x86_64__)
     if (VectorMath::hasAvx2())
         paths.push_back ({ "AVX2", VectorMath::detail::logCoshAvx2 });
+#endif
 
     constexpr int count = 4'000'000;
     std::vector<double> in (count), out (count);
@@ -77,10 +79,12 @@ TEST (VectorMathTest, LogCoshStaysWithinAFewUlpsOfLibm)
 TEST (VectorMathTest, Exp2MatchesTheLibraryBitForBit)
 {
     std::vector<std::pair<const char*, void (*) (float*, int) noexcept>> paths { { "SSE2", VectorMath::detail::exp2Sse2 } };
+#if defined(__x86_64__)
     if (VectorMath::hasAvx2AndFma())
         paths.push_back ({ "AVX2", VectorMath::detail::exp2Avx2 });
     if (VectorMath::hasAvx512())
         paths.push_back ({ "AVX-512", VectorMath::detail::exp2Avx512 });
+#endif
 
     const auto step = std::getenv ("NIMBO_EVERY_FLOAT") != nullptr ? 1u : 61u;
     for (const auto& named : paths)

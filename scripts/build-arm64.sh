@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Cross-builds NIMBO for arm64 (aarch64) on an x86-64 Debian 12 machine into build-arm64: the VST3, the
+# LV2, the app and nimbo-render, with Debian's cross compiler and the arm64 libraries installed beside
+# the machine's own (multiarch). Programs built for arm64 run under qemu-user, started explicitly, so
+# the machine needs no binfmt registration.
+#   --install-only  only installs what the build needs (safe to run again: present packages are skipped)
+#   --tests         also builds the arm64 tests and runs them under emulation (scripts/test-arm64.sh)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+install_only=0 tests=0
+for option in "$@"; do
+    case "$option" in
+        --install-only) install_only=1 ;;
+        --tests) tests=1 ;;
+        *) echo "usage: $0 [--install-only] [--tests]" >&2; exit 2 ;;
+    esac
+done
+
+run_as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+scripts/setup.sh
+
+# The build machine's tools: the cross compiler, the emulator and the header library that carries our
+# SSE2 code to NEON.
+packages=(crossbuild-essential-arm64 qemu-user libsimde-dev file)
+# What the framework, the renderer and the tests link, for arm64: the same -dev packages the x86-64
+# build uses (scripts/setup.sh and the framework's own dependencies).
+for package in libasound2-dev libfreetype-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev \
+    libxcursor-dev libjpeg-dev libpng-dev zlib1g-dev libjack-jackd2-dev lv2-dev liblilv-dev \
+    libgtest-dev libbenchmark-dev; do
+    packages+=("$package:arm64")
+done
+
+missing=()
+for package in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    dpkg --print-foreign-architectures | grep -qx arm64 || run_as_root dpkg --add-architecture arm64
+    run_as_root apt-get update -qq
+    run_as_root apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+[ "$install_only" -eq 1 ] && exit 0
