@@ -4,7 +4,8 @@
 # the machine's own (multiarch). Programs built for arm64 run under qemu-user, started explicitly, so
 # the machine needs no binfmt registration.
 #   --install-only  only installs what the build needs (safe to run again: present packages are skipped)
-#   --tests         also builds the arm64 tests and runs them under emulation (scripts/test-arm64.sh)
+#   --tests         then runs every arm64 test under emulation, the render reference of the instrument's
+#                   own tests too (scripts/test-arm64.sh --all; CI runs it without that one)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -46,3 +47,11 @@ if [ ${#missing[@]} -gt 0 ]; then
     run_as_root apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 [ "$install_only" -eq 1 ] && exit 0
+
+cmake -S . -B build-arm64 -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
+    -DCMAKE_INSTALL_LIBDIR=lib
+cmake --build build-arm64 -j2 --target Nimbo_VST3 Nimbo_LV2 Nimbo_Standalone nimbo-render
+
+[ "$tests" -eq 1 ] && exec scripts/test-arm64.sh --all
+echo "Built for arm64: build-arm64/Nimbo_artefacts/Release/{VST3/Nimbo.vst3,LV2/Nimbo.lv2,Standalone/Nimbo}" \
+    "and build-arm64/tools/nimbo-render"
