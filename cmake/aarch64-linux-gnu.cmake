@@ -16,4 +16,4 @@ set(JUCE_DIR "${NIMBO_HOST_JUCE_DIR}" CACHE PATH "The build machine's JUCE CMake
 
 # Programs built for arm64 that the build runs itself (the framework's LV2 helper, which loads the
 # built plug-in to write its bundle's description) run under qemu-user, started explicitly.
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L /usr/aarch64-linux-gnu)
+set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/../scripts/emulate-arm64.sh")

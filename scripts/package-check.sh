@@ -14,7 +14,7 @@ dpkg-deb -x "$deb" "$root"
 
 render=("$root/usr/bin/nimbo-render")
 if [ "$(dpkg-deb -f "$deb" Architecture)" = arm64 ] && [ "$(dpkg --print-architecture)" != arm64 ]; then
-    render=(qemu-aarch64 -L /usr/aarch64-linux-gnu "${render[@]}")
+    render=("$(dirname "$0")/emulate-arm64.sh" "${render[@]}")
 fi
 
 fail() { echo "FAIL: $*"; exit 1; }

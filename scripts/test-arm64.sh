@@ -25,7 +25,7 @@ targets=(lum_syn_tests nimbo-lilv-host)
 cmake --build build-arm64 -j2 --target "${targets[@]}"
 cmake --build build --target nimbo-render nimbo-lilv-host Nimbo_VST3 Nimbo_LV2
 
-emulate() { qemu-aarch64 -L /usr/aarch64-linux-gnu "$@"; }
+emulate() { scripts/emulate-arm64.sh "$@"; }
 fail() { echo "test-arm64.sh: FAIL: $*" >&2; exit 1; }
 
 # Death tests start the test program again with exec, which needs binfmt to reach the emulator.
