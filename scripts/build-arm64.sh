@@ -18,34 +18,7 @@ for option in "$@"; do
     esac
 done
 
-run_as_root() {
-    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
-}
-
-scripts/setup.sh
-
-# The build machine's tools: the cross compiler, the emulator and the header library that carries our
-# SSE2 code to NEON.
-packages=(crossbuild-essential-arm64 qemu-user libsimde-dev file)
-# What the framework, the renderer and the tests link, for arm64: the same -dev packages the x86-64
-# build uses (scripts/setup.sh and the framework's own dependencies).
-for package in libasound2-dev libfreetype-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev \
-    libxcursor-dev libjpeg-dev libpng-dev zlib1g-dev libjack-jackd2-dev lv2-dev liblilv-dev \
-    libgtest-dev libbenchmark-dev; do
-    packages+=("$package:arm64")
-done
-
-missing=()
-for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    dpkg --print-foreign-architectures | grep -qx arm64 || run_as_root dpkg --add-architecture arm64
-    run_as_root apt-get update -qq
-    run_as_root apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+scripts/setup.sh --arm64
 [ "$install_only" -eq 1 ] && exit 0
 
 cmake -S . -B build-arm64 -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
