@@ -1,36 +1,31 @@
 #!/usr/bin/env bash
 # The arm64 build under emulation, after the x86-64 one (scripts/test.sh runs it last; it needs the
 # x86-64 Release build in build/): cross-builds with scripts/build-arm64.sh, then under qemu-user
-#  - the sound library's tests (lum_syn_tests),
+#  - the sound library's tests (lum_syn_tests: pitch, level, aliasing, envelopes, the vector maths),
+#  - the render reference (nimbo_reference_tests), within the same tolerance as on x86-64,
 #  - the demo phrase through the arm64 VST3 (arm64 nimbo-render) against the same phrase through the
 #    x86-64 VST3, and a phrase through the arm64 LV2 in a lilv host against the x86-64 LV2's,
-# each within the bound the two processors' maths libraries leave (see arm64Bound below).
-# With --all also the render reference of the instrument's own tests, which takes the test program's
-# longer build (scripts/build-arm64.sh --tests runs it).
+#    each within the bound the two processors' maths libraries leave (see arm64Bound below).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-all=0
-[ "${1:-}" = --all ] && all=1
-
 # The largest difference allowed between a sample made on x86-64 and on arm64. Both run the same
-# arithmetic in the same order (no fused multiply-adds: see CMakeLists.txt); only the maths library
-# differs, which x86-64 takes four lanes at a time from glibc's vector library (within 4 ulps) and
-# arm64 one value at a time (within 1). Measured: see README ("Building for arm64").
-arm64Bound=2e-6
+# arithmetic in the same order (no fused multiply-adds: see CMakeLists.txt); only the maths library's
+# double results differ, in their last bits (x86-64 takes exp and log1p four lanes at a time from
+# glibc's vector library, arm64 one value at a time). At most that moves a float sample's rounding by
+# one step: 2^-23 at full scale. Measured: 2.3e-11 (README, "Building for arm64").
+arm64Bound=1.2e-7
 
 scripts/build-arm64.sh
-targets=(lum_syn_tests nimbo-lilv-host)
-[ "$all" -eq 1 ] && targets+=(nimbo_tests)
-cmake --build build-arm64 -j2 --target "${targets[@]}"
+cmake --build build-arm64 -j2 --target lum_syn_tests nimbo_reference_tests nimbo-lilv-host
 cmake --build build --target nimbo-render nimbo-lilv-host Nimbo_VST3 Nimbo_LV2
 
 emulate() { scripts/emulate-arm64.sh "$@"; }
 fail() { echo "test-arm64.sh: FAIL: $*" >&2; exit 1; }
 
-# Death tests start the test program again with exec, which needs binfmt to reach the emulator.
+# The death test starts the test program again with exec, which needs binfmt to reach the emulator.
 emulate build-arm64/tests/syn/lum_syn_tests --gtest_filter='-*DeathTest*'
-[ "$all" -eq 1 ] && emulate build-arm64/tests/nimbo_tests --gtest_filter='RenderReference.*'
+emulate build-arm64/tests/reference/nimbo_reference_tests
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
