@@ -65,6 +65,8 @@ printf 'Source: nimbo\n\nPackage: nimbo\nArchitecture: %s\n' "$arch" >"$work/deb
 shlibs=$(cd "$work" && dpkg-shlibdeps -O -e root/usr/bin/nimbo -e root/usr/bin/nimbo-render \
     -e "root/$vst3_binary" -e root/usr/lib/lv2/Nimbo.lv2/libNimbo.so 2>/dev/null |
     sed -n 's/^shlibs:Depends=//p')
+# The app links libX11 itself (the desktop's scale), which control.in names for the plug-ins anyway.
+shlibs=$(tr ',' '\n' <<<"$shlibs" | sed 's/^ *//' | grep -vx 'libx11-6' | paste -sd, | sed 's/,/, /g')
 
 mkdir -p "$root/DEBIAN"
 (cd "$root" && find usr -type f -exec md5sum {} + | sort -k2) >"$root/DEBIAN/md5sums"
