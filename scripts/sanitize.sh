@@ -20,7 +20,7 @@ configure() {
 }
 
 configure build-asan "-fsanitize=address,undefined,fuzzer-no-link" -DNIMBO_BUILD_FUZZER=ON
-cmake --build build-asan --target lum_syn_tests nimbo_tests nimbo_reference_tests nimbo_state_fuzzer nimbo_file_fuzzer
+cmake --build build-asan --target lum_syn_tests nimbo_tests nimbo_sound_tests nimbo_state_fuzzer nimbo_file_fuzzer
 
 # Runs the tests a filter selects, on the virtual display, for at most 30 minutes. It fails when the
 # filter, or any one of its patterns, selects no test (a renamed suite would leave a stage quietly
@@ -52,7 +52,7 @@ export UBSAN_OPTIONS=print_stacktrace=1
 # before any of ours runs (the preset round trip loads the LV2 as well). So do the renderer's:
 # LeakSanitizer's tracer dies in its child process here.
 run_tests build-asan/tests/syn/lum_syn_tests '-*DeathTest*'
-run_tests build-asan/tests/reference/nimbo_reference_tests 'RenderReference.*'
+run_tests build-asan/tests/sound/nimbo_sound_tests '*'
 run_tests build-asan/tests/nimbo_tests '-*DeathTest*:*Window.*:Host*:Lv2*:LilvHost*:RenderTool*:PresetHost*'
 # The real-window tests talk to the X server through libraries the framework opens and closes itself,
 # and the VST3 host tests load and unload the sanitized bundle: by the time LeakSanitizer looks, those

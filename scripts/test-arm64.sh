@@ -2,7 +2,8 @@
 # The arm64 build under emulation, after the x86-64 one (scripts/test.sh runs it last; it needs the
 # x86-64 Release build in build/): cross-builds with scripts/build-arm64.sh, then under qemu-user
 #  - the sound library's tests (lum_syn_tests: pitch, level, aliasing, envelopes, the vector maths),
-#  - the render reference (nimbo_reference_tests), within the same tolerance as on x86-64,
+#  - the instrument's sound tests (nimbo_sound_tests: the render reference, pitch, level, envelopes and
+#    aliasing through the whole processor), unchanged from x86-64,
 #  - the demo phrase through the arm64 VST3 (arm64 nimbo-render) against the same phrase through the
 #    x86-64 VST3, and a phrase through the arm64 LV2 in a lilv host against the x86-64 LV2's,
 #    each within the bound the two processors' maths libraries leave (see arm64Bound below).
@@ -17,7 +18,7 @@ cd "$(dirname "$0")/.."
 arm64Bound=1.2e-7
 
 scripts/build-arm64.sh
-cmake --build build-arm64 -j2 --target lum_syn_tests nimbo_reference_tests nimbo-lilv-host
+cmake --build build-arm64 -j2 --target lum_syn_tests nimbo_sound_tests nimbo-lilv-host
 cmake --build build --target nimbo-render nimbo-lilv-host Nimbo_VST3 Nimbo_LV2
 
 emulate() { scripts/emulate-arm64.sh "$@"; }
@@ -25,7 +26,7 @@ fail() { echo "test-arm64.sh: FAIL: $*" >&2; exit 1; }
 
 # The death test starts the test program again with exec, which needs binfmt to reach the emulator.
 emulate build-arm64/tests/syn/lum_syn_tests --gtest_filter='-*DeathTest*'
-emulate build-arm64/tests/reference/nimbo_reference_tests
+emulate build-arm64/tests/sound/nimbo_sound_tests
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
