@@ -1,4 +1,4 @@
-#include "syn/Arpeggiator.h"
+#include "syn/arp/Arpeggiator.h"
 
 #include <benchmark/benchmark.h>
 

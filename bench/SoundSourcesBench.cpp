@@ -1,6 +1,6 @@
-#include "syn/Svf.h"
-#include "syn/WavetableOsc.h"
-#include "syn/WavetableSet.h"
+#include "syn/filters/Svf.h"
+#include "syn/oscillators/WavetableOsc.h"
+#include "syn/oscillators/WavetableSet.h"
 
 #include <benchmark/benchmark.h>
 

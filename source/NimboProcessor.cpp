@@ -3,15 +3,15 @@
 #include "NimboEditor.h"
 #include "NimboSound.h"
 #include "NimboVoice.h"
-#include "Params.h"
-#include "Presets.h"
 #include "learn/DefaultMappings.h"
+#include "params/ParameterLayout.h"
 #include "params/VoicePatch.h"
+#include "presets/FactorySounds.h"
 #include "state/ExactRestore.h"
 #include "state/InstanceSettings.h"
 #include "state/StateFormat.h"
-#include "syn/VectorMath.h"
-#include "syn/WavetableSet.h"
+#include "syn/maths/VectorMath.h"
+#include "syn/oscillators/WavetableSet.h"
 
 NimboProcessor::NimboProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "Presets.h"
 #include "compare/SoundSlots.h"
 #include "learn/MidiLearn.h"
 #include "params/ParamValues.h"
 #include "playing/NimboSynthesiser.h"
+#include "presets/FactorySounds.h"
 #include "presets/LoadedPreset.h"
 #include "processor/BypassFade.h"
 #include "processor/MeterLevels.h"
 #include "processor/ScopeFeed.h"
-#include "syn/Arpeggiator.h"
-#include "syn/OutputStage.h"
+#include "syn/arp/Arpeggiator.h"
+#include "syn/effects/OutputStage.h"
 #include "tuning/InstanceTuning.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

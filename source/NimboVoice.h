@@ -1,8 +1,8 @@
 #pragma once
 
 #include "playing/ChannelControllers.h"
-#include "syn/TuningTable.h"
-#include "syn/VoiceEngine.h"
+#include "syn/tuning/TuningTable.h"
+#include "syn/voice/VoiceEngine.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

@@ -1,8 +1,8 @@
 #include "AudioMeasure.h"
 #include "LilvRun.h"
 #include "PluginHost.h"
-#include "Presets.h"
 #include "StateHarness.h"
+#include "presets/FactorySounds.h"
 
 #include <map>
 

@@ -1,8 +1,8 @@
 #include "AudioMeasure.h"
 #include "PluginHost.h"
-#include "Presets.h"
 #include "StateHarness.h"
 #include "params/ParamTable.h"
+#include "presets/FactorySounds.h"
 
 #include <gtest/gtest.h>
 

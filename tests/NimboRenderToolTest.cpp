@@ -1,6 +1,6 @@
 #include "AudioMeasure.h"
 #include "RenderToolRun.h"
-#include "Presets.h"
+#include "presets/FactorySounds.h"
 #include "presets/PresetFile.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>

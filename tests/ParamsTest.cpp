@@ -1,7 +1,7 @@
 #include "ExpectedParameters.h"
 #include "NimboProcessor.h"
-#include "Params.h"
-#include "Presets.h"
+#include "params/ParameterLayout.h"
+#include "presets/FactorySounds.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "NimboProcessor.h"
-#include "Presets.h"
+#include "presets/FactorySounds.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "TuningBadFiles.h"
-#include "syn/TuningTable.h"
+#include "syn/tuning/TuningTable.h"
 #include "tuning/TuningFile.h"
 
 #include <gtest/gtest.h>

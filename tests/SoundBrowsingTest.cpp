@@ -1,6 +1,6 @@
 #include "PresetHarness.h"
-#include "Presets.h"
 #include "presets/BrowserMemory.h"
+#include "presets/FactorySounds.h"
 #include "presets/SoundSearch.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "Params.h"
+#include "params/ParameterLayout.h"
 #include "state/StateFormat.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "ParamTable.h"
 
-#include "Params.h"
 #include "TypedValues.h"
+#include "params/ParameterLayout.h"
 
 #include <iterator>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ParamTable.h"
-#include "syn/VoiceParams.h"
+#include "syn/voice/VoiceParams.h"
 
 #include <array>
 

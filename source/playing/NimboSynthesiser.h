@@ -4,9 +4,9 @@
 #include "HeldKeys.h"
 #include "learn/CcRouter.h"
 #include "mpe/MpeZone.h"
-#include "syn/PatchGlide.h"
-#include "syn/TuningTable.h"
-#include "syn/VoiceParams.h"
+#include "syn/modulation/PatchGlide.h"
+#include "syn/tuning/TuningTable.h"
+#include "syn/voice/VoiceParams.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

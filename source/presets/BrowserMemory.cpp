@@ -1,8 +1,8 @@
 #include "BrowserMemory.h"
 
-#include "Presets.h"
 #include "PresetLibrary.h"
 #include "files/BoundedXml.h"
+#include "presets/FactorySounds.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Presets.h"
 #include "params/ParamTable.h"
+#include "presets/FactorySounds.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "mpe/MpeLayout.h"
-#include "syn/OutputStage.h"
+#include "syn/effects/OutputStage.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 

@@ -1,7 +1,7 @@
 #include "TuningFile.h"
 
-#include "syn/KeyboardMapping.h"
-#include "syn/ScalaScale.h"
+#include "syn/tuning/KeyboardMapping.h"
+#include "syn/tuning/ScalaScale.h"
 
 namespace TuningFile
 {

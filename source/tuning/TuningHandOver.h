@@ -1,6 +1,6 @@
 #pragma once
 
-#include "syn/TuningTable.h"
+#include "syn/tuning/TuningTable.h"
 
 #include <atomic>
 #include <memory>

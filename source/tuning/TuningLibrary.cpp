@@ -2,7 +2,7 @@
 
 #include "TuningFile.h"
 #include "presets/PresetLibrary.h"
-#include "syn/ScalaScale.h"
+#include "syn/tuning/ScalaScale.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "FilterView.h"
 
 #include "Theme.h"
-#include "syn/Svf.h"
+#include "syn/filters/Svf.h"
 
 #include <cmath>
 

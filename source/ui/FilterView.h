@@ -1,7 +1,7 @@
 #pragma once
 
 #include "BandPanel.h"
-#include "syn/Svf.h"
+#include "syn/filters/Svf.h"
 
 namespace lum::ui
 {

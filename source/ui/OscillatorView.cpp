@@ -1,7 +1,7 @@
 #include "OscillatorView.h"
 
 #include "Theme.h"
-#include "syn/WavetableOsc.h"
+#include "syn/oscillators/WavetableOsc.h"
 
 #include <cmath>
 

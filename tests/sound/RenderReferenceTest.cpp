@@ -1,5 +1,5 @@
 #include "StateHarness.h"
-#include "syn/VoiceEngine.h"
+#include "syn/voice/VoiceEngine.h"
 
 #include <cmath>
 #include <cstdlib>

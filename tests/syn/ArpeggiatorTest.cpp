@@ -1,5 +1,5 @@
 #include "AllocationCounter.h"
-#include "syn/Arpeggiator.h"
+#include "syn/arp/Arpeggiator.h"
 
 #include <gtest/gtest.h>
 

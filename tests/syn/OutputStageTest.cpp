@@ -1,4 +1,4 @@
-#include "syn/OutputStage.h"
+#include "syn/effects/OutputStage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "AudioMeasure.h"
-#include "syn/Oversampler.h"
+#include "syn/filters/Oversampler.h"
 
 #include <gtest/gtest.h>
 

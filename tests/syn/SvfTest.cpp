@@ -1,4 +1,4 @@
-#include "syn/Svf.h"
+#include "syn/filters/Svf.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "syn/UnisonBank.h"
-#include "syn/WavetableLanes.h"
+#include "syn/oscillators/UnisonBank.h"
+#include "syn/oscillators/WavetableLanes.h"
 
 #include <gtest/gtest.h>
 

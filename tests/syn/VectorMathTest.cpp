@@ -1,4 +1,4 @@
-#include "syn/VectorMath.h"
+#include "syn/maths/VectorMath.h"
 
 #include <gtest/gtest.h>
 

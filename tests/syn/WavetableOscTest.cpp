@@ -1,5 +1,5 @@
 #include "Spectrum.h"
-#include "syn/WavetableOsc.h"
+#include "syn/oscillators/WavetableOsc.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "Spectrum.h"
-#include "syn/WavetableSet.h"
+#include "syn/oscillators/WavetableSet.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "HostedInstrument.h"
 
-#include "Params.h"
 #include "RenderError.h"
+#include "params/ParameterLayout.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Presets.h"
 #include "params/ParamTable.h"
+#include "presets/FactorySounds.h"
 #include "state/InstanceSettings.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
