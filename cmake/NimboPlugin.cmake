@@ -1,5 +1,3 @@
-include(${CMAKE_CURRENT_LIST_DIR}/FrameworkPatches.cmake)
-
 # The product: the VST3 bundle (the reference), an LV2 bundle and a Standalone app link the shared code
 # target Nimbo, our code and the framework as they ship. The tests, benchmarks and tools link the same
 # compiled objects of ours (through nimbo_core), so what they test is what ships.
@@ -54,6 +52,7 @@ target_link_libraries(Nimbo
     PRIVATE
         ${NIMBO_JUCE_MODULES}
         juce::pkgconfig_JUCE_IMG_LINUX_DEPS # Debian's JUCE decodes images with the system libraries
+        nimbo_juce_processors
     PUBLIC
         juce::juce_recommended_config_flags
         juce::juce_recommended_warning_flags)
@@ -105,19 +104,13 @@ get_target_property(NIMBO_VST3_BUNDLE Nimbo_VST3 JUCE_PLUGIN_ARTEFACT_FILE)
 get_target_property(NIMBO_LV2_BUNDLE Nimbo_LV2 JUCE_PLUGIN_ARTEFACT_FILE)
 
 # nimbo_core: our code as the tests, benchmarks and tools use it, the same objects as the plug-in's, with
-# a second copy of the framework that can also host plug-ins: they load the built bundles through the
-# framework's VST3 and LV2 hosting, which the shipped bundles never carry. That copy has the plug-in's
-# switches, so the class layouts agree with the objects compiled for the plug-in.
-nimbo_add_framework(nimbo_hosting_framework
-    MODULES ${NIMBO_JUCE_MODULES} juce::pkgconfig_JUCE_IMG_LINUX_DEPS
-    DEFINITIONS
-        $<TARGET_GENEX_EVAL:Nimbo,$<TARGET_PROPERTY:Nimbo,COMPILE_DEFINITIONS>>
-        JUCE_PLUGINHOST_VST3=1
-        JUCE_PLUGINHOST_LV2=1)
-
+# the framework's libraries the plug-in links but for juce_audio_processors, which here also hosts
+# plug-ins: they load the built bundles through the framework's VST3 and LV2 hosting, which the shipped
+# bundles never carry.
 add_library(nimbo_core STATIC $<TARGET_OBJECTS:nimbo_code> $<TARGET_OBJECTS:lum_syn>)
 target_include_directories(nimbo_core PUBLIC ${PROJECT_SOURCE_DIR}/source)
-target_link_libraries(nimbo_core PUBLIC nimbo_hosting_framework juce::juce_recommended_warning_flags)
+target_compile_definitions(nimbo_core PUBLIC $<TARGET_GENEX_EVAL:Nimbo,$<TARGET_PROPERTY:Nimbo,COMPILE_DEFINITIONS>>)
+target_link_libraries(nimbo_core PUBLIC ${NIMBO_JUCE_MODULES} nimbo_juce_processors_hosting juce::juce_recommended_warning_flags)
 
 include(GNUInstallDirs)
 install(DIRECTORY "${NIMBO_VST3_BUNDLE}" DESTINATION "${CMAKE_INSTALL_LIBDIR}/vst3" USE_SOURCE_PERMISSIONS)

@@ -1,14 +1,11 @@
 # lum::syn, the sound pieces, as a library of their own: they see the framework's core and audio
 # buffers and nothing else, so plug-in or window code cannot creep in. The plug-in and the test
-# programs take its objects; its own tests link it with a copy of those two modules alone and run
+# programs take its objects; its own tests link it with those two modules' libraries alone and run
 # without a display.
-nimbo_add_framework(nimbo_sound_framework
-    MODULES juce::juce_core juce::juce_audio_basics
-    DEFINITIONS ${NIMBO_JUCE_DEFINITIONS})
-
 add_library(lum_syn OBJECT ${NIMBO_SYN_SOURCES})
 target_include_directories(lum_syn PUBLIC ${PROJECT_SOURCE_DIR}/source)
-target_link_libraries(lum_syn PUBLIC nimbo_sound_framework juce::juce_recommended_warning_flags)
+target_compile_definitions(lum_syn PUBLIC ${NIMBO_JUCE_DEFINITIONS})
+target_link_libraries(lum_syn PUBLIC nimbo_juce_core nimbo_juce_audio_basics juce::juce_recommended_warning_flags)
 set_target_properties(lum_syn PROPERTIES
     POSITION_INDEPENDENT_CODE TRUE
     CXX_VISIBILITY_PRESET hidden
