@@ -6,6 +6,7 @@
 # scripts/test-arm64.sh tests what it built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/ccache-env.sh
 
 scripts/setup.sh --arm64
 

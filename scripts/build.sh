@@ -3,6 +3,7 @@
 # and LV2 bundles into ~/.vst3 and ~/.lv2 (the build copies them), the Standalone app into ~/.local/bin.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/ccache-env.sh
 
 scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DNIMBO_COPY_PLUGIN_AFTER_BUILD=ON

@@ -8,8 +8,11 @@
 #  - ThreadSanitizer: the concurrency test.
 # Both builds keep the framework's assertions (JUCE_LOG_ASSERTIONS): release builds compile them out,
 # and wrong-thread calls, bounds and ranges then go unnoticed.
+# Each stage prints its time as it ends ("== stage: ...").
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/ccache-env.sh
+source scripts/stages.sh
 
 configure() {
     local dir=$1 flags="$2 -fno-omit-frame-pointer -fno-sanitize-recover=all -DJUCE_LOG_ASSERTIONS=1"
@@ -19,8 +22,11 @@ configure() {
         -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" "$@"
 }
 
-configure build-asan "-fsanitize=address,undefined,fuzzer-no-link" -DNIMBO_BUILD_FUZZER=ON
-cmake --build build-asan --target lum_syn_tests nimbo_tests nimbo_sound_tests nimbo_state_fuzzer nimbo_file_fuzzer
+sanitizer_build() {
+    configure build-asan "-fsanitize=address,undefined,fuzzer-no-link" -DNIMBO_BUILD_FUZZER=ON
+    cmake --build build-asan --target lum_syn_tests nimbo_tests nimbo_sound_tests nimbo_state_fuzzer nimbo_file_fuzzer
+}
+stage "sanitizer build" sanitizer_build
 
 # Runs the tests a filter selects, on the virtual display, for at most 30 minutes. It fails when the
 # filter, or any one of its patterns, selects no test (a renamed suite would leave a stage quietly
@@ -46,22 +52,29 @@ run_tests() {
 }
 
 export UBSAN_OPTIONS=print_stacktrace=1
-# Death tests re-run the whole binary in a child process, which does not always come back under
-# AddressSanitizer here; the normal build runs them. The LV2 tests stay with the normal build too: the
-# framework's own LV2 code (its bundled serd, and its atom helpers) trips UndefinedBehaviorSanitizer
-# before any of ours runs (the preset round trip loads the LV2 as well). So do the renderer's:
-# LeakSanitizer's tracer dies in its child process here.
-run_tests build-asan/tests/syn/lum_syn_tests '-*DeathTest*'
-run_tests build-asan/tests/sound/nimbo_sound_tests '*'
-run_tests build-asan/tests/nimbo_tests '-*DeathTest*:*Window.*:Host*:Lv2*:LilvHost*:RenderTool*:PresetHost*'
-# The real-window tests talk to the X server through libraries the framework opens and closes itself,
-# and the VST3 host tests load and unload the sanitized bundle: by the time LeakSanitizer looks, those
-# libraries are gone and its tracer cannot walk what they kept, so these run without leak detection.
-ASAN_OPTIONS=detect_leaks=0 run_tests build-asan/tests/nimbo_tests '*Window.*:Host*:-*DeathTest*'
+sanitizer_tests() {
+    # Death tests re-run the whole binary in a child process, which does not always come back under
+    # AddressSanitizer here; the normal build runs them. The LV2 tests stay with the normal build too:
+    # the framework's own LV2 code (its bundled serd, and its atom helpers) trips
+    # UndefinedBehaviorSanitizer before any of ours runs (the preset round trip loads the LV2 as well).
+    # So do the renderer's: LeakSanitizer's tracer dies in its child process here.
+    run_tests build-asan/tests/syn/lum_syn_tests '-*DeathTest*'
+    run_tests build-asan/tests/sound/nimbo_sound_tests '*'
+    run_tests build-asan/tests/nimbo_tests '-*DeathTest*:*Window.*:Host*:Lv2*:LilvHost*:RenderTool*:PresetHost*'
+    # The real-window tests talk to the X server through libraries the framework opens and closes
+    # itself, and the VST3 host tests load and unload the sanitized bundle: by the time LeakSanitizer
+    # looks, those libraries are gone and its tracer cannot walk what they kept, so these run without
+    # leak detection.
+    ASAN_OPTIONS=detect_leaks=0 run_tests build-asan/tests/nimbo_tests '*Window.*:Host*:-*DeathTest*'
+}
+stage "sanitizer tests" sanitizer_tests
 
-scripts/fuzz.sh 60
+stage "fuzzing" scripts/fuzz.sh 60
 
-configure build-tsan "-fsanitize=thread"
-cmake --build build-tsan --target nimbo_tests
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/sanitizers/tsan.supp" \
-    run_tests build-tsan/tests/nimbo_tests 'Concurrency*'
+concurrency() {
+    configure build-tsan "-fsanitize=thread"
+    cmake --build build-tsan --target nimbo_tests
+    TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/sanitizers/tsan.supp" \
+        run_tests build-tsan/tests/nimbo_tests 'Concurrency*'
+}
+stage "concurrency (ThreadSanitizer build and test)" concurrency
