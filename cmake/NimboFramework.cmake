@@ -1,16 +1,16 @@
-include(${CMAKE_CURRENT_LIST_DIR}/FrameworkPatches.cmake)
-
 # The framework compiled once, with the plug-in's switches, for the plug-in's shared code, the tests and
-# the tools alike: one static library per module, nimbo_juce_<module>. The modules' own targets keep
-# their headers, switches and system libraries but give up their sources, so that linking them
-# compiles nothing. Each library is compiled with every module's switches, as the plug-in's shared code
-# compiled them, and hands on only its own module's headers, so the sound library sees no more than it
-# links.
+# the tools alike: one static library per module, nimbo_juce_<module>, from the patched copies where
+# there are some. The modules' own targets keep their headers, switches and system libraries but give
+# up their sources, so that linking them compiles nothing. Each library is compiled with every module's
+# switches, as the plug-in's shared code compiled them, but hands on only its own module's switches and
+# libraries: the sound library's tests link the core and the audio buffers alone.
 #
 # juce_audio_processors alone is compiled twice: as the plug-in ships it (nimbo_juce_processors) and
 # with VST3 and LV2 hosting for the programs that load the built bundles
 # (nimbo_juce_processors_hosting). The hosting switches change no class outside that module's hosting
 # formats. juce_audio_utils, which needs one of the two, is compiled once and archived into both.
+
+include(${CMAKE_CURRENT_LIST_DIR}/FrameworkPatches.cmake)
 
 function(nimbo_compile_framework_module target module kind)
     get_target_property(sources ${module} INTERFACE_SOURCES)

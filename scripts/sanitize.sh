@@ -5,7 +5,7 @@
 #  - AddressSanitizer with UndefinedBehaviorSanitizer: every test, then a minute of state fuzzing shared
 #    between the instrument's reader (this build carries the fuzzer's coverage instrumentation) and the
 #    bundles and app of the normal build (scripts/fuzz.sh).
-#  - ThreadSanitizer: the concurrency test.
+#  - ThreadSanitizer: the concurrency test, built alone (nimbo_concurrency_tests).
 # Both builds keep the framework's assertions (JUCE_LOG_ASSERTIONS): release builds compile them out,
 # and wrong-thread calls, bounds and ranges then go unnoticed.
 # Each stage prints its time as it ends ("== stage: ...").
@@ -73,8 +73,8 @@ stage "fuzzing" scripts/fuzz.sh 60
 
 concurrency() {
     configure build-tsan "-fsanitize=thread"
-    cmake --build build-tsan --target nimbo_tests
+    cmake --build build-tsan --target nimbo_concurrency_tests
     TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/sanitizers/tsan.supp" \
-        run_tests build-tsan/tests/nimbo_tests 'Concurrency*'
+        run_tests build-tsan/tests/nimbo_concurrency_tests 'Concurrency*'
 }
-stage "concurrency (ThreadSanitizer build and test)" concurrency
+stage "concurrency" concurrency
