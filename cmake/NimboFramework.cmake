@@ -52,6 +52,8 @@ foreach(module IN LISTS nimbo_framework_modules)
 endforeach()
 # Debian's JUCE decodes images with the system libraries.
 target_link_libraries(nimbo_juce_graphics PRIVATE juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+# On Linux the window code calls back into juce_gui_extra's window embedding.
+target_link_libraries(nimbo_juce_gui_basics PUBLIC nimbo_juce_gui_extra)
 
 nimbo_compile_framework_module(nimbo_juce_audio_utils juce_audio_utils OBJECT)
 foreach(variant IN ITEMS processors processors_hosting)
