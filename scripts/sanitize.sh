@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The tests under the sanitizers, each configuration in its own build directory (ccache keeps rebuilds
-# short). The test target brings the bundles with it, so the VST3 host-level tests load sanitized bundles
-# and run the framework's wrapper under the sanitizer too.
+# short). The AddressSanitizer build's test target brings the bundles with it, so the VST3 host-level
+# tests load sanitized bundles and run the framework's wrapper under the sanitizer too.
 #  - AddressSanitizer with UndefinedBehaviorSanitizer: every test, then a minute of state fuzzing shared
 #    between the instrument's reader (this build carries the fuzzer's coverage instrumentation) and the
 #    bundles and app of the normal build (scripts/fuzz.sh).
