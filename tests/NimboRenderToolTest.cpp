@@ -428,7 +428,7 @@ TEST_F (RenderTool, StandardMidiFilesPlayTheirNotes)
     std::vector<juce::uint8> crowdedTick { 0x00, 0xb0, 0x01, 0x00 };
     for (int i = 1; i < 100000; ++i)
         crowdedTick.insert (crowdedTick.end(), { 0x00, 0x01, (juce::uint8) (i & 0x7f) });
-    crowdedTick.insert (crowdedTick.end(), { 0x81, 0x40 }); // 192 ticks: two quarter notes at 120 BPM
+    crowdedTick.insert (crowdedTick.end(), { 0x81, 0x40, 0xff, 0x01, 0x00 }); // an empty text 192 ticks (1 s) on
     const struct
     {
         const char* what;
