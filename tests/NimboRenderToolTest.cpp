@@ -473,7 +473,7 @@ TEST_F (RenderTool, ABadDefaultMappingsFileIsPassedOverWithOneLine)
     } cases[] = {
         { "an entity naming itself", [&] { mappings.replaceWithText ("<!DOCTYPE X [<!ENTITY a \"&a;\">]><MIDI_MAPPINGS list=\"&a;\"/>"); },
           "the file is damaged (it declares a document type, which no NIMBO file has)" },
-        { "nesting behind a broken attribute", [&] { mappings.replaceWithText ("<x=\">" + juce::String::repeatedString ("<a>", 30000)); },
+        { "nesting behind a broken attribute", [&] { mappings.replaceWithText ("<x=\">" + juce::String::repeatedString ("<a>", 20000)); },
           "the file is damaged or not a mappings file (no readable XML: not well-formed (invalid token) at line 1)" },
         { "a link to a device", [&] { std::filesystem::create_symlink ("/dev/zero", path); }, "it is a device, not a file" },
         { "a pipe", [&] { ::mkfifo (path.c_str(), 0600); }, "it is a pipe, not a file" },

@@ -4,6 +4,8 @@
 #include "files/UserFolders.h"
 
 #include <iostream>
+#include <mutex>
+#include <utility>
 
 namespace
 {
@@ -26,9 +28,15 @@ std::vector<CcMapping> load (const juce::StringArray& knownIds)
     const auto read = BoundedXml::read (file(), { "a mappings file", 64 * 1024, 1 });
     if (read.xml == nullptr || ! read.xml->hasTagName (rootTag))
     {
-        // Said once when an instance starts; the instance starts all the same.
-        std::cerr << "NIMBO: no default controller mappings from " << file().getFullPathName() << ": "
-                  << (read.xml == nullptr ? read.error : "the file is not a NIMBO mappings file") << std::endl;
+        // The instance starts all the same. A host may make several processors for one instance (a
+        // VST3 host's component and controller), so the same line is said once in a process.
+        const auto line = "NIMBO: no default controller mappings from " + file().getFullPathName() + ": "
+                        + (read.xml == nullptr ? read.error : "the file is not a NIMBO mappings file");
+        static std::mutex saying;
+        static juce::String said;
+        const std::scoped_lock lock (saying);
+        if (std::exchange (said, line) != line)
+            std::cerr << line << std::endl;
         return {};
     }
     return CcMapping::fromText (read.xml->getStringAttribute (listAttribute), knownIds);
