@@ -32,6 +32,11 @@ target_compile_definitions(Nimbo PUBLIC
     JUCE_JACK=1
     JUCE_MODAL_LOOPS_PERMITTED=1)
 
+# Every XML file is checked by Debian's expat, which parses without recursion, before the framework's
+# reader sees it (source/files/XmlCheck).
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(EXPAT REQUIRED IMPORTED_TARGET expat)
+
 # Our code around the sound pieces, compiled once with the plug-in's switches for the plug-in and the
 # test programs alike.
 add_library(nimbo_code OBJECT ${NIMBO_SOURCES})
@@ -40,7 +45,7 @@ target_include_directories(nimbo_code PUBLIC ${PROJECT_SOURCE_DIR}/source)
 target_include_directories(nimbo_code SYSTEM PRIVATE
     $<FILTER:$<TARGET_PROPERTY:Nimbo,INCLUDE_DIRECTORIES>,EXCLUDE,^${PROJECT_SOURCE_DIR}/source$>)
 target_compile_definitions(nimbo_code PRIVATE $<TARGET_GENEX_EVAL:Nimbo,$<TARGET_PROPERTY:Nimbo,COMPILE_DEFINITIONS>>)
-target_link_libraries(nimbo_code PRIVATE juce::juce_recommended_config_flags juce::juce_recommended_warning_flags)
+target_link_libraries(nimbo_code PRIVATE juce::juce_recommended_config_flags juce::juce_recommended_warning_flags PkgConfig::EXPAT)
 set_target_properties(nimbo_code PROPERTIES
     POSITION_INDEPENDENT_CODE TRUE
     CXX_VISIBILITY_PRESET hidden
@@ -53,6 +58,7 @@ target_link_libraries(Nimbo
         ${NIMBO_JUCE_MODULES}
         juce::pkgconfig_JUCE_IMG_LINUX_DEPS # Debian's JUCE decodes images with the system libraries
         nimbo_juce_processors
+        PkgConfig::EXPAT
     PUBLIC
         juce::juce_recommended_config_flags
         juce::juce_recommended_warning_flags)
@@ -110,7 +116,8 @@ get_target_property(NIMBO_LV2_BUNDLE Nimbo_LV2 JUCE_PLUGIN_ARTEFACT_FILE)
 add_library(nimbo_core STATIC $<TARGET_OBJECTS:nimbo_code> $<TARGET_OBJECTS:lum_syn>)
 target_include_directories(nimbo_core PUBLIC ${PROJECT_SOURCE_DIR}/source)
 target_compile_definitions(nimbo_core PUBLIC $<TARGET_GENEX_EVAL:Nimbo,$<TARGET_PROPERTY:Nimbo,COMPILE_DEFINITIONS>>)
-target_link_libraries(nimbo_core PUBLIC ${NIMBO_JUCE_MODULES} nimbo_juce_processors_hosting juce::juce_recommended_warning_flags)
+target_link_libraries(nimbo_core PUBLIC ${NIMBO_JUCE_MODULES} nimbo_juce_processors_hosting juce::juce_recommended_warning_flags
+    PkgConfig::EXPAT)
 
 include(GNUInstallDirs)
 install(DIRECTORY "${NIMBO_VST3_BUNDLE}" DESTINATION "${CMAKE_INSTALL_LIBDIR}/vst3" USE_SOURCE_PERMISSIONS)

@@ -5,8 +5,9 @@
 #    that scripts/sanitize.sh configures, build-asan);
 #  - vst3, lv2: the built bundles restoring through the framework's VST3 and LV2 hosting, as hosts do;
 #  - standalone: the built app started on damaged settings files (under a virtual display if none);
-#  - files: preset files, scales and keyboard mappings through their readers, under libFuzzer like
-#    the processor's path, seeded from fuzz/file-corpus.
+#  - files: presets, the browser's memory, the editor's zoom, the app's settings, scales, keyboard
+#    mappings and MIDI files through their readers, under libFuzzer like the processor's path, with
+#    hostile XML's tricks among the mutations, seeded from fuzz/file-corpus.
 # Seeds come from the committed corpora, which the runs never change; failing inputs are saved in fuzz-out/ of
 # the build that ran them. NIMBO_ASAN_BUILD and NIMBO_BUILD name other build directories.
 # Usage: scripts/fuzz.sh [SECONDS] [processor|vst3|lv2|standalone|files ...]

@@ -20,6 +20,7 @@ packages=(
     clang libclang-rt-14-dev llvm-14
     lilv-utils liblilv-dev libjack-jackd2-dev x11-utils
     libx11-dev # the app reads the desktop's Xft.dpi through Xlib
+    libexpat1-dev # every XML file is checked by expat before the framework's reader sees it
     locales # localedef: the tests read tuning files under a locale that writes a decimal comma
 )
 for option in "$@"; do
@@ -33,7 +34,7 @@ for option in "$@"; do
             arm64=1
             packages+=(crossbuild-essential-arm64 qemu-user libsimde-dev file)
             for package in libasound2-dev libfreetype-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev \
-                libxcursor-dev libjpeg-dev libpng-dev zlib1g-dev libjack-jackd2-dev lv2-dev liblilv-dev \
+                libxcursor-dev libjpeg-dev libpng-dev zlib1g-dev libjack-jackd2-dev lv2-dev liblilv-dev libexpat1-dev \
                 libgtest-dev libbenchmark-dev; do
                 packages+=("$package:arm64")
             done

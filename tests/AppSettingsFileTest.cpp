@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-TEST (AppSettingsFile, ADeepOrHugeFileIsSetAsideWithOneLineAndAGoodOneIsLeftAlone)
+TEST (AppSettingsFile, ADamagedOrHostileFileIsSetAsideWithOneLineAndAGoodOneIsLeftAlone)
 {
     const juce::TemporaryFile folder;
     ASSERT_TRUE (folder.getFile().createDirectory());
@@ -17,10 +17,23 @@ TEST (AppSettingsFile, ADeepOrHugeFileIsSetAsideWithOneLineAndAGoodOneIsLeftAlon
         const char* problem; // nullptr: left alone
     } cases[] = {
         { "good", good, nullptr },
+        { "audio setup kept as text", "<PROPERTIES><VALUE name=\"audioSetup\" val=\"&lt;DEVICESETUP deviceType=&quot;ALSA&quot;/&gt;\"/>"
+                                      "<VALUE name=\"lastStateFile\" val=\"/home/ann/a &lt; b.xml\"/></PROPERTIES>", nullptr },
         { "deep", "<PROPERTIES>" + juce::String::repeatedString ("<VALUE>", 60000), "nested too deeply" },
         { "huge", good + juce::String::repeatedString (" ", (int) AppSettingsFile::maxBytes), "too large" },
         { "instruction", "<PROPERTIES><VALUE><?x?>text", "processing instruction" },
         { "not xml", "\x01\x02 not xml", "no readable XML" },
+        { "entity naming itself", "<!DOCTYPE X [<!ENTITY a \"&a;\">]><PROPERTIES><VALUE name=\"x\" val=\"&a;\"/></PROPERTIES>",
+          "the file is damaged (it declares a document type, which no NIMBO file has)" },
+        { "document type naming a device", "<!DOCTYPE PROPERTIES SYSTEM \"/dev/zero\"><PROPERTIES/>", "declares a document type" },
+        { "nesting behind a broken attribute", "<x=\">" + juce::String::repeatedString ("<a>", 30000),
+          "the file is damaged or not a settings file (no readable XML: not well-formed (invalid token) at line 1)" },
+        { "closed with another name", "<PROPERTIES></VALUE>", "mismatched tag" },
+        { "audio setup nested deep in a value",
+          "<PROPERTIES><VALUE name=\"audioSetup\" val=\"" + juce::String::repeatedString ("&lt;a&gt;", 30000) + "\"/></PROPERTIES>",
+          "the file is damaged (its elements are nested too deeply)" },
+        { "audio setup in a value with an entity", "<PROPERTIES><VALUE name=\"audioSetup\" val=\" &lt;!DOCTYPE a&gt;&lt;a/&gt;\"/></PROPERTIES>",
+          "declares a document type" },
     };
     for (const auto& c : cases)
     {

@@ -3,6 +3,9 @@
 #include "editor/PresetBox.h"
 #include "editor/SoundBrowser.h"
 
+#include <filesystem>
+#include <sys/stat.h>
+
 // The sound browser as a musician meets it: a real window on the X display, real clicks and typed
 // keys, user presets with categories and authors beside the factory sounds.
 namespace
@@ -199,6 +202,10 @@ TEST_F (EditorBrowserWindow, HostileFilesAreListedAsDamagedAndRefusedAndDamagedF
     for (int i = 0; i < 4096; ++i)
         binary.append ("\x7f\x00\xff\x01", 4);
     ASSERT_TRUE (presets.file ("Binary").replaceWithData (binary.getData(), binary.getSize()));
+    ASSERT_TRUE (presets.file ("Entity").replaceWithText ("<!DOCTYPE X [<!ENTITY a \"&a;\">]><NIMBO_PRESET version=\"2\" name=\"&a;\"/>"));
+    ASSERT_TRUE (presets.file ("Hidden").replaceWithText ("<x=\">" + juce::String::repeatedString ("<a>", 30000)));
+    ASSERT_EQ (::mkfifo (presets.file ("Pipe").getFullPathName().toRawUTF8(), 0600), 0);
+    std::filesystem::create_symlink ("/dev/zero", presets.file ("Zero").getFullPathName().toStdString());
     ASSERT_TRUE (BrowserMemory::defaultFile().replaceWithText ("<NIMBO_BROWSER>" + juce::String::repeatedString ("<x>", 60000)));
 
     show();
@@ -211,8 +218,12 @@ TEST_F (EditorBrowserWindow, HostileFilesAreListedAsDamagedAndRefusedAndDamagedF
     } files[] = {
         { "Binary", "damaged or not a preset" },
         { "Deep", "nested too deeply" },
+        { "Entity", "it declares a document type, which no NIMBO file has" },
         { "Good", nullptr },
+        { "Hidden", "no readable XML: not well-formed (invalid token) at line 1" },
         { "Huge", "too large to be a preset" },
+        { "Pipe", "it is a pipe, not a file" },
+        { "Zero", "it is a device, not a file" },
     };
     for (const auto& f : files)
     {

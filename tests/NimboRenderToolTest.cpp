@@ -1,5 +1,6 @@
 #include "AudioMeasure.h"
 #include "RenderToolRun.h"
+#include "ScopedVariable.h"
 #include "presets/FactorySounds.h"
 #include "presets/PresetFile.h"
 
@@ -9,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <filesystem>
+#include <sys/stat.h>
 
 // nimbo-render run as a user runs it: a separate process, judged by its exit status, what it prints
 // and the files it leaves.
@@ -69,6 +73,22 @@ protected:
         return file;
     }
 
+    // A standard MIDI file written byte by byte, for what the framework's writer never makes.
+    juce::File writeBytes (const juce::String& name, const std::vector<juce::uint8>& bytes)
+    {
+        const auto file = dir.getChildFile (name);
+        EXPECT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
+        return file;
+    }
+
+    // What a hostile user leaves where a file should be: a link to a device, a pipe.
+    void linkTo (const char* target, const juce::String& name)
+    {
+        std::filesystem::create_symlink (target, dir.getChildFile (name).getFullPathName().toStdString());
+    }
+
+    void pipe (const juce::String& name) { EXPECT_EQ (::mkfifo (dir.getChildFile (name).getFullPathName().toRawUTF8(), 0600), 0); }
+
     juce::Array<juce::File> writtenFiles() const
     {
         auto files = dir.findChildFiles (juce::File::findFiles, true, "*.wav;*.png");
@@ -77,6 +97,33 @@ protected:
 
     juce::File dir;
 };
+
+std::vector<juce::uint8> chunk (const char* id, const std::vector<juce::uint8>& body)
+{
+    std::vector<juce::uint8> bytes (id, id + 4);
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes.push_back ((juce::uint8) (body.size() >> shift));
+    bytes.insert (bytes.end(), body.begin(), body.end());
+    return bytes;
+}
+
+// A header of one track at the given division, then the chunks given.
+std::vector<juce::uint8> midiFile (juce::uint8 divisionHigh, juce::uint8 divisionLow, const std::vector<std::vector<juce::uint8>>& chunks)
+{
+    auto bytes = chunk ("MThd", { 0, 0, 0, 1, divisionHigh, divisionLow });
+    for (const auto& c : chunks)
+        bytes.insert (bytes.end(), c.begin(), c.end());
+    return bytes;
+}
+
+// Key 60 struck at tick 0 and released after a quarter note at 96 ticks, then the track's end.
+const std::vector<juce::uint8> oneNote { 0x00, 0x90, 0x3c, 0x7f, 0x60, 0x80, 0x3c, 0x00, 0x00, 0xff, 0x2f, 0x00 };
+
+std::vector<juce::uint8> operator+ (std::vector<juce::uint8> a, const std::vector<juce::uint8>& b)
+{
+    a.insert (a.end(), b.begin(), b.end());
+    return a;
+}
 
 float peakDb (const juce::AudioBuffer<float>& audio)
 {
@@ -286,6 +333,17 @@ TEST_F (RenderTool, BadInputGetsOneLineAnExitStatusAndNoFile)
     }
     const char binary[] = { '\x7f', 'E', 'L', 'F', '\0', '\xff', '\x01', '<', '\0' };
     dir.getChildFile ("binary.nimbopreset").replaceWithData (binary, sizeof (binary));
+    dir.getChildFile ("entity.nimbopreset").replaceWithText ("<!DOCTYPE X [<!ENTITY a \"&a;\">]><NIMBO_PRESET version=\"1\" name=\"&a;\"/>");
+    dir.getChildFile ("hidden-deep.nimbopreset").replaceWithText ("<x=\">" + juce::String::repeatedString ("<a>", 30000));
+    dir.getChildFile ("misclosed.nimbopreset").replaceWithText ("<NIMBO_PRESET version=\"1\"></OTHER>");
+    linkTo ("/dev/zero", "zero.nimbopreset");
+    pipe ("pipe.nimbopreset");
+    linkTo ("/dev/urandom", "random.scl");
+    pipe ("pipe.scl");
+    linkTo ("/dev/zero", "zero.mid");
+    pipe ("pipe.mid");
+    writeBytes ("no-ticks.mid", midiFile (0xe7, 0x00, { chunk ("MTrk", oneNote) })); // 25 frames a second, no ticks in a frame
+    writeBytes ("no-frames.mid", midiFile (0x80, 0x28, { chunk ("MTrk", oneNote) }));
 
     const struct
     {
@@ -305,7 +363,19 @@ TEST_F (RenderTool, BadInputGetsOneLineAnExitStatusAndNoFile)
         { { "--preset", "{dir}/deep.nimbopreset" }, 2, "deep.nimbopreset\": the file is damaged (its elements are nested too deeply)" },
         { { "--preset", "{dir}/huge.nimbopreset" }, 2, "huge.nimbopreset\": the file is too large to be a preset" },
         { { "--preset", "{dir}/binary.nimbopreset" }, 2, "binary.nimbopreset\": the file is damaged or not a preset" },
-        { { "--preset", "{dir}" }, 2, "the file does not exist" },
+        { { "--preset", "{dir}" }, 2, "\": it is a folder, not a file" },
+        { { "--preset", "{dir}/zero.nimbopreset" }, 2, "zero.nimbopreset\": it is a device, not a file" },
+        { { "--preset", "{dir}/pipe.nimbopreset" }, 2, "pipe.nimbopreset\": it is a pipe, not a file" },
+        { { "--preset", "{dir}/entity.nimbopreset" }, 2, "entity.nimbopreset\": the file is damaged (it declares a document type, which no NIMBO file has)" },
+        { { "--preset", "{dir}/hidden-deep.nimbopreset" }, 2, "hidden-deep.nimbopreset\": the file is damaged or not a preset (no readable XML: not well-formed (invalid token) at line 1)" },
+        { { "--preset", "{dir}/misclosed.nimbopreset" }, 2, "misclosed.nimbopreset\": the file is damaged or not a preset (no readable XML: mismatched tag at line 1)" },
+        { { "--scale", "{dir}/random.scl" }, 2, "random.scl: it is a device, not a file" },
+        { { "--scale", "{dir}/pipe.scl" }, 2, "pipe.scl: it is a pipe, not a file" },
+        { { "--scale", "{dir}" }, 2, ": it is a folder, not a file" },
+        { { "{dir}/zero.mid" }, 3, "zero.mid: it is a device, not a file" },
+        { { "{dir}/pipe.mid" }, 3, "pipe.mid: it is a pipe, not a file" },
+        { { "{dir}/no-ticks.mid" }, 3, "no-ticks.mid: has a time code of no ticks a frame" },
+        { { "{dir}/no-frames.mid" }, 3, "no-frames.mid: has a time code of 128 frames a second; only 24, 25, 29 and 30 exist" },
         { { "--set", "wobble=1" }, 2, "unknown parameter \"wobble\"" },
         { { "--set", "cutoff=50000" }, 2, "cutoff = 50000 is out of range (20 to 20000)" },
         { { "--set", "unison=0" }, 2, "unison = 0 is out of range (1 to 5)" },
@@ -343,6 +413,87 @@ TEST_F (RenderTool, BadInputGetsOneLineAnExitStatusAndNoFile)
         EXPECT_TRUE (writtenFiles().isEmpty()) << writtenFiles()[0].getFullPathName();
         EXPECT_EQ (dir.findChildFiles (juce::File::findFiles, true, "*temp*").size(), 0);
     }
+}
+
+// Standard MIDI files that use what the format allows and the framework's reader misreads: each plays
+// its notes where they lie.
+TEST_F (RenderTool, StandardMidiFilesPlayTheirNotes)
+{
+    // Key 60 at 0 and 1 s in time code of 25 frames a second and 40 ticks a frame: 1000 ticks a second.
+    const std::vector<juce::uint8> timeCodeNotes { 0x00, 0x90, 0x3c, 0x7f, 0x81, 0x7a, 0x80, 0x3c, 0x00, 0x85, 0x6e, 0x90, 0x3c,
+                                                   0x7f, 0x81, 0x7a, 0x80, 0x3c, 0x00, 0x00, 0xff, 0x2f, 0x00 };
+    // A system exclusive message in two packets, the second a continuation (F7), then the note.
+    const std::vector<juce::uint8> sysexInPackets { 0x00, 0xf0, 0x03, 0x43, 0x12, 0x00, 0x00, 0xf7, 0x02, 0x10, 0xf7 };
+    // 100,000 controller messages on the first tick (running status), then the note a second later.
+    std::vector<juce::uint8> crowdedTick { 0x00, 0xb0, 0x01, 0x00 };
+    for (int i = 1; i < 100000; ++i)
+        crowdedTick.insert (crowdedTick.end(), { 0x00, 0x01, (juce::uint8) (i & 0x7f) });
+    crowdedTick.insert (crowdedTick.end(), { 0x81, 0x40, 0xff, 0x01, 0x00 }); // an empty text 192 ticks (1 s) on
+    const struct
+    {
+        const char* what;
+        std::vector<juce::uint8> bytes;
+        std::vector<double> expectedSeconds;
+    } cases[] = {
+        { "an unknown chunk before the track", midiFile (0, 96, { chunk ("XFIH", { 1, 2, 3, 4 }), chunk ("MTrk", oneNote) }), { 0 } },
+        { "system exclusive in continuation packets", midiFile (0, 96, { chunk ("MTrk", sysexInPackets + oneNote) }), { 0 } },
+        { "time code", midiFile (0xe7, 0x28, { chunk ("MTrk", timeCodeNotes) }), { 0, 1 } },
+        { "a crowded tick", midiFile (0, 96, { chunk ("MTrk", crowdedTick + oneNote) }), { 1 } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto midi = writeBytes ("standard.mid", c.bytes);
+        const auto wavFile = dir.getChildFile ("standard.wav");
+        const auto result = run ({ midi.getFullPathName(), "--set", "aatk=0.001", "--set", "arel=0.001", "--set", "fmode=0",
+                                   "--bits", "32", "-o", wavFile.getFullPathName() });
+        ASSERT_EQ (result.exitCode, 0) << result.output;
+        const auto found = onsets (readWav (wavFile).audio, 2000);
+        ASSERT_EQ (found.size(), c.expectedSeconds.size());
+        for (size_t i = 0; i < found.size(); ++i)
+            EXPECT_NEAR (found[i], c.expectedSeconds[i] * 48000.0, 48.0) << "note " << i;
+    }
+}
+
+// The learned controllers a new instance starts with come from the user's config folder: a file
+// there that cannot be read is passed over with one line, and the instance plays all the same.
+TEST_F (RenderTool, ABadDefaultMappingsFileIsPassedOverWithOneLine)
+{
+    const auto config = dir.getChildFile ("config");
+    const ScopedVariable xdg ("XDG_CONFIG_HOME", config);
+    const auto mappings = config.getChildFile ("LUM/NIMBO/MidiMappings.xml");
+    ASSERT_TRUE (mappings.getParentDirectory().createDirectory());
+    const auto path = mappings.getFullPathName().toStdString();
+
+    const struct
+    {
+        const char* what;
+        std::function<void()> make;
+        const char* problem;
+    } cases[] = {
+        { "an entity naming itself", [&] { mappings.replaceWithText ("<!DOCTYPE X [<!ENTITY a \"&a;\">]><MIDI_MAPPINGS list=\"&a;\"/>"); },
+          "the file is damaged (it declares a document type, which no NIMBO file has)" },
+        { "nesting behind a broken attribute", [&] { mappings.replaceWithText ("<x=\">" + juce::String::repeatedString ("<a>", 20000)); },
+          "the file is damaged or not a mappings file (no readable XML: not well-formed (invalid token) at line 1)" },
+        { "a link to a device", [&] { std::filesystem::create_symlink ("/dev/zero", path); }, "it is a device, not a file" },
+        { "a pipe", [&] { ::mkfifo (path.c_str(), 0600); }, "it is a pipe, not a file" },
+        { "a folder", [&] { mappings.createDirectory(); }, "it is a folder, not a file" },
+        { "another file", [&] { mappings.replaceWithText ("<NIMBO_PRESET/>"); }, "the file is not a NIMBO mappings file" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        mappings.deleteRecursively();
+        c.make();
+        const auto wavFile = dir.getChildFile ("out.wav");
+        const auto result = run ({ "--length", "1", "--bits", "32", "-o", wavFile.getFullPathName() });
+        EXPECT_EQ (result.exitCode, 0) << result.output;
+        const auto expected = "NIMBO: no default controller mappings from " + mappings.getFullPathName() + ": " + c.problem;
+        EXPECT_TRUE (result.output.contains (expected + "\n")) << result.output;
+        EXPECT_EQ (result.output.indexOf ("NIMBO: no default"), result.output.lastIndexOf ("NIMBO: no default")) << "one line";
+        EXPECT_GT (peakDb (readWav (wavFile).audio), -30.0f);
+    }
+    mappings.deleteRecursively();
 }
 
 // A user preset file sounds as its values set one by one: the values it holds, limited to their

@@ -25,6 +25,18 @@ TEST (ScalaReader, ReadsEveryFormOfPitch)
     for (size_t i = 0; i < std::size (expected); ++i)
         EXPECT_NEAR (read.scale->cents[i], expected[i], 1e-9) << i;
 
+    // Lines ended as each family of editors ends them read alike, and a refusal names the line the
+    // editor shows.
+    for (const auto* ending : { "\n", "\r\n", "\r" })
+    {
+        const auto text = juce::String ("! ends.scl") + ending + "Line ends" + ending + "2" + ending + "!" + ending + "700.0" + ending + "2/1" + ending;
+        const auto ends = ScalaScale::parse (text);
+        ASSERT_TRUE (ends.scale.has_value()) << ends.error;
+        EXPECT_EQ (ends.scale->description, "Line ends");
+        EXPECT_EQ (ends.scale->cents, (std::vector<double> { 700.0, 1200.0 }));
+        EXPECT_TRUE (ScalaScale::parse (text.replace ("2/1", "two")).error.contains ("line 6")) << ending;
+    }
+
     // No pitches at all: the implicit 1/1 on every key.
     const auto none = ScalaScale::parse ("\n0\n");
     ASSERT_TRUE (none.scale.has_value());

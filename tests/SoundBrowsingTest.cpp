@@ -112,6 +112,9 @@ TEST (BrowserMemory, KeepsFavouritesAndTheLastCategoryAndAuthorAcrossInstancesAn
         { "truncated", "<NIMBO_BROWSER lastCategory=\"Bass\"><FAVOURITE sound=\"user/x\"", "no readable XML" },
         { "deep", "<NIMBO_BROWSER>" + juce::String::repeatedString ("<x>", 60000), "nested too deeply" },
         { "other", "<PRESET/>", "not a NIMBO browser file" },
+        { "entity naming itself", "<!DOCTYPE X [<!ENTITY a \"&a;\">]><NIMBO_BROWSER lastAuthor=\"&a;\"/>", "declares a document type" },
+        { "nesting behind a broken attribute", "<x=\">" + juce::String::repeatedString ("<a>", 30000), "no readable XML" },
+        { "closed with another name", "<NIMBO_BROWSER lastCategory=\"Bass\"></PRESET>", "mismatched tag" },
         { "huge", "<NIMBO_BROWSER>" + juce::String::repeatedString (" ", (int) BrowserMemory::maxFileBytes) + "</NIMBO_BROWSER>", "too large" },
     };
     for (const auto& d : damaged)

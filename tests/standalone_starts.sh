@@ -2,7 +2,10 @@
 # Starts the Standalone app as a user would and checks that its window comes up showing the editor
 # and that the app keeps running: once on a first start (no settings, and on CI no sound card), once
 # with saved settings that name a sound card which is not there, once with a saved sound whose size is
-# damaged, once with a settings file nested far too deep, and once on a desktop scaled to 150 %.
+# damaged, on settings files a hostile user leaves (nested far too deep, an entity that names itself,
+# a document type naming /dev/zero, a link to /dev/zero, a pipe, an audio setup nested deep inside a
+# value), on the user's own files damaged the same ways, with a zoom that is no number, and once on a
+# desktop scaled to 150 %.
 # Usage: standalone_starts.sh <app> <screenshot.png>
 set -euo pipefail
 
@@ -16,6 +19,7 @@ fi
 
 work=$(mktemp -d)
 app_pid=
+starts=0
 cleanup() {
     if [ -n "$app_pid" ]; then kill -KILL "$app_pid" 2>/dev/null || true; fi
     rm -rf "$work"
@@ -53,9 +57,10 @@ wait_for_editor() {
 
 start_and_check() {
     local home=$1 out=$2
-    HOME=$home "$app" >"$work/app.log" 2>&1 &
+    HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share "$app" >"$work/app.log" 2>&1 &
     app_pid=$!
     wait_for_editor "$out"
+    starts=$((starts + 1))
 
     # Still running with the window up: no crash or abort behind it.
     sleep 1
@@ -109,6 +114,55 @@ start_and_check "$work/deep" "${shot%.png}-deep-settings.png"
 grep -q "was set aside as LUM NIMBO.settings.damaged: the file is damaged (its elements are nested too deeply)" "$work/app.log" \
     || fail "the app did not say why it started afresh"
 
+# Settings files a hostile user leaves: each is set aside with one line saying why, and the app starts
+# afresh. Usage: hostile_settings NAME EXPECTED-REASON, the file made in $work/NAME/.config first.
+hostile_settings() {
+    local name=$1 reason=$2
+    start_and_check "$work/$name" "${shot%.png}-settings-$name.png"
+    [ -e "$work/$name/.config/LUM NIMBO.settings.damaged" ] || fail "the $name settings file was not kept aside"
+    grep -qF "was set aside as LUM NIMBO.settings.damaged: $reason" "$work/app.log" \
+        || fail "the app did not say why it set the $name settings file aside"
+}
+for name in entity system zero pipe setup; do mkdir -p "$work/$name/.config"; done
+settings=".config/LUM NIMBO.settings"
+printf '<!DOCTYPE X [<!ENTITY a "&a;">]><PROPERTIES><VALUE name="x" val="&a;"/></PROPERTIES>' >"$work/entity/$settings"
+hostile_settings entity "the file is damaged (it declares a document type, which no NIMBO file has)"
+printf '<!DOCTYPE PROPERTIES SYSTEM "/dev/zero"><PROPERTIES/>' >"$work/system/$settings"
+hostile_settings system "the file is damaged (it declares a document type, which no NIMBO file has)"
+ln -s /dev/zero "$work/zero/$settings"
+hostile_settings zero "it is a device, not a file"
+mkfifo "$work/pipe/$settings"
+hostile_settings pipe "it is a pipe, not a file"
+{
+    printf '<PROPERTIES><VALUE name="audioSetup" val="'
+    printf '&lt;a&gt;%.0s' $(seq 30000)
+    printf '"/></PROPERTIES>'
+} >"$work/setup/$settings"
+hostile_settings setup "the file is damaged (its elements are nested too deeply)"
+
+# The user's own files damaged the same ways: the editor's zoom, the browser's memory, the default
+# mappings and a preset. None stops the app; each is passed over, the mappings with one line.
+user="$work/files"
+mkdir -p "$user/.config/LUM/NIMBO" "$user/.local/share/LUM/NIMBO/Presets"
+printf '<!DOCTYPE X [<!ENTITY a "&a;">]><NIMBO_EDITOR zoom="&a;"/>' >"$user/.config/LUM/NIMBO/Editor.xml"
+{
+    printf '<x=">'
+    printf '<a>%.0s' $(seq 30000)
+} >"$user/.local/share/LUM/NIMBO/Browser.xml"
+mkfifo "$user/.config/LUM/NIMBO/MidiMappings.xml"
+ln -s /dev/zero "$user/.local/share/LUM/NIMBO/Presets/Zero.nimbopreset"
+start_and_check "$user" "${shot%.png}-user-files.png"
+grep -qF "no default controller mappings from $user/.config/LUM/NIMBO/MidiMappings.xml: it is a pipe, not a file" "$work/app.log" \
+    || fail "the app did not say why it has no default mappings"
+
+# A zoom that is no number opens the editor at 100 %, 900 pixels wide, as a first start does.
+mkdir -p "$work/big/.config/LUM/NIMBO"
+printf '<NIMBO_EDITOR zoom="big"/>' >"$work/big/.config/LUM/NIMBO/Editor.xml"
+start_and_check "$work/big" "${shot%.png}-zoom-big.png"
+fresh_width=$(identify -format '%w' "$shot")
+big_width=$(identify -format '%w' "${shot%.png}-zoom-big.png")
+[ "$big_width" -eq "$fresh_width" ] || fail "with zoom=\"big\" the window is $big_width pixels wide, not $fresh_width as at 100 %"
+
 # A desktop at 150 % (Xft.dpi 144, as fractional scaling sets it): the editor is drawn 1350 wide. Only
 # on the test run's own virtual display, whose resources nobody else uses.
 if [ "${NIMBO_IN_DISPLAY:-}" = 1 ]; then
@@ -121,4 +175,4 @@ if [ "${NIMBO_IN_DISPLAY:-}" = 1 ]; then
     echo "at Xft.dpi 144 the window is $width pixels wide"
 fi
 
-echo "started five times, showed the editor every time"
+echo "started $starts times, showed the editor every time"

@@ -3,12 +3,14 @@
 // hosting (the state string an LV2 host saves), and the Standalone app started on a damaged settings
 // file. A plain mutation loop over the seed corpus: the bundles are loaded as built, so there is no
 // coverage to steer by, and each input is small enough for random damage to reach every branch of the
-// trailer and string handling. A crash saves the input that caused it; a value out of range, an input
-// that takes too long or an app that does not keep running stops the run.
+// trailer and string handling; the app's settings also get the tricks of hostile XML. A crash saves
+// the input that caused it; a value out of range, an input that takes too long or an app that does not
+// keep running stops the run.
 //
 // Usage: nimbo_host_fuzzer vst3|lv2|standalone SECONDS CORPUS_DIR OUTPUT_DIR
 #include "ByteMutator.h"
 #include "StateTarget.h"
+#include "XmlTricks.h"
 
 #include <atomic>
 #include <chrono>
@@ -109,14 +111,21 @@ int main (int argc, char** argv)
     });
 
     ByteMutator mutator (juce::Time::currentTimeMillis());
+    juce::Random tricks (juce::Time::currentTimeMillis());
     const auto start = now();
     long long inputs = 0;
     for (size_t i = 0; now() - start < seconds; ++i, ++inputs)
     {
         // Damaged copies, with each seed once as it is in between: a slow path sees damage from the start.
-        const auto input = i % 2 == 1 && i / 2 < seeds.size()
-                             ? seeds[i / 2]
-                             : mutator.mutate (seeds[(size_t) juce::Random::getSystemRandom().nextInt ((int) seeds.size())]);
+        auto input = i % 2 == 1 && i / 2 < seeds.size()
+                       ? seeds[i / 2]
+                       : mutator.mutate (seeds[(size_t) juce::Random::getSystemRandom().nextInt ((int) seeds.size())]);
+        // The settings file is XML: half its damage is what hostile XML files carry.
+        if (pathName == "standalone" && tricks.nextBool())
+        {
+            const auto text = XmlTricks::apply (input.toString().toStdString(), tricks, 1 << 20);
+            input = juce::MemoryBlock (text.data(), text.size());
+        }
         currentInput = &input;
         inputStarted = now();
         const auto problem = target->restore (input);

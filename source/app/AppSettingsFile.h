@@ -3,9 +3,10 @@
 #include <juce_core/juce_core.h>
 
 // The Standalone app's settings file (its audio setup and the sound it played last) is read by the
-// framework, whose XML reader descends one call per element: a file nested tens of thousands deep
-// would take the app down at every start. Such a file, or one far larger than any settings need, is
-// renamed aside before the framework sees it, so the app starts afresh and the file is still there.
+// framework, whose XML reader recurses, follows a document type's file and waits on a pipe: a bad file
+// would take the app down or hang it at every start. A file that does not pass the file gate and
+// expat's check (the audio setup kept in it as text included) is renamed aside before the framework
+// sees it, so the app starts afresh and the file is still there.
 namespace AppSettingsFile
 {
 // A few levels of settings with the audio setup inside; the saved sound is base64 text, tunings and all.

@@ -1,6 +1,7 @@
 #include "ZoomSetting.h"
 
 #include "files/BoundedXml.h"
+#include "files/StrictNumber.h"
 #include "files/UserFolders.h"
 
 #include <algorithm>
@@ -24,8 +25,8 @@ float load (const juce::File& file)
     const auto read = BoundedXml::read (file, limits);
     if (read.xml == nullptr || ! read.xml->hasTagName (rootTag))
         return 1.0f;
-    const auto zoom = (float) read.xml->getDoubleAttribute ("zoom", 1.0);
-    return std::isfinite (zoom) ? nearest (zoom) : 1.0f;
+    const auto zoom = StrictNumber::read (read.xml->getStringAttribute ("zoom"));
+    return zoom.has_value() && std::isfinite (*zoom) ? nearest (*zoom) : 1.0f;
 }
 
 juce::String save (float zoom, const juce::File& file)

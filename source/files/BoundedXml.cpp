@@ -1,31 +1,24 @@
 #include "BoundedXml.h"
 
-#include "XmlNesting.h"
+#include "FileGate.h"
+#include "XmlCheck.h"
 
 namespace BoundedXml
 {
 Result read (const juce::File& file, Limits limits)
 {
-    if (! file.existsAsFile())
-        return { nullptr, "the file does not exist" };
-    // Checked before reading: a file of any size would otherwise be held whole in memory.
-    if (file.getSize() > limits.maxBytes)
-        return { nullptr, "the file is too large to be " + limits.kind };
-    return parse (file.loadFileAsString(), limits);
+    const auto read = FileGate::read (file, limits.maxBytes, "the file is too large to be " + limits.kind);
+    if (read.error.isNotEmpty())
+        return { nullptr, read.error };
+    return parse (juce::String::createStringFromData (read.bytes.getData(), (int) read.bytes.getSize()), limits);
 }
 
 Result parse (const juce::String& text, const Limits& limits)
 {
     if (text.trim().isEmpty())
         return { nullptr, "the file is empty" };
-
-    switch (XmlNesting::hazardIn (text, limits.maxLevels))
-    {
-        case XmlNesting::Hazard::tooDeep: return { nullptr, "the file is damaged (its elements are nested too deeply)" };
-        case XmlNesting::Hazard::instructionInsideElement:
-            return { nullptr, "the file is damaged (a processing instruction inside an element)" };
-        case XmlNesting::Hazard::none: break;
-    }
+    if (const auto problem = XmlCheck::problemIn (text, limits.maxLevels, limits.kind); problem.isNotEmpty())
+        return { nullptr, problem };
 
     auto xml = juce::parseXML (text);
     if (xml == nullptr)

@@ -4,9 +4,10 @@
 
 #include <memory>
 
-// Reads one of our small XML files (a preset, the favourites, a settings file) after making sure the
-// framework's reader can take it: nothing larger or deeper than the format needs, so a damaged or
-// hostile file is refused with one line rather than taking the host down.
+// Reads one of our small XML files (a preset, the favourites, a settings file) through the file gate
+// and expat's check, so the framework's reader only ever sees well-formed text no larger or deeper
+// than the format needs: a damaged or hostile file is refused with one line rather than taking the
+// host down.
 namespace BoundedXml
 {
 struct Limits
@@ -22,7 +23,7 @@ struct Result
     juce::String error;                    // one line for the user otherwise
 };
 
-// Errors read as "the file is ...", to follow a name or a colon.
+// Errors are one line, to follow a name or a colon.
 Result read (const juce::File& file, Limits limits);
 Result parse (const juce::String& text, const Limits& limits);
 

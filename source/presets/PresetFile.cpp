@@ -1,10 +1,10 @@
 #include "PresetFile.h"
 
 #include "files/BoundedXml.h"
+#include "files/StrictNumber.h"
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <set>
 
 namespace PresetFile
@@ -17,18 +17,6 @@ const juce::String paramTag { "PARAM" };
 const BoundedXml::Limits limits { "a preset", maxFileBytes, maxNesting };
 
 ReadResult refuse (const juce::String& why) { return { std::nullopt, why }; }
-
-// strtof, so "nan" and "inf" are read as what they say, text that is no number is noticed, and the
-// shortest text of a float reads back as that very float.
-std::optional<float> number (const juce::String& text)
-{
-    const auto utf8 = text.trim().toStdString();
-    char* end = nullptr;
-    const auto value = std::strtof (utf8.c_str(), &end);
-    if (utf8.empty() || end != utf8.c_str() + utf8.size() || std::isnan (value))
-        return std::nullopt;
-    return value;
-}
 
 std::string shortest (float value)
 {
@@ -54,7 +42,7 @@ ReadResult fromXml (BoundedXml::Result read, const std::vector<Params::Spec>& ta
         return refuse ("the file is not a NIMBO preset");
 
     const auto versionText = xml->getStringAttribute ("version").trim();
-    const auto version = number (versionText);
+    const auto version = StrictNumber::read (versionText);
     if (! version.has_value() || *version < 1.0f || *version != std::floor (*version))
         return refuse ("the file is damaged (no format version)");
     if (*version > (float) formatVersion)
@@ -76,7 +64,7 @@ ReadResult fromXml (BoundedXml::Result read, const std::vector<Params::Spec>& ta
             return refuse ("the file is damaged (\"" + id + "\" is given twice)");
         if (! known (table, id))
             continue;
-        if (const auto value = number (param->getStringAttribute ("value")))
+        if (const auto value = StrictNumber::read (param->getStringAttribute ("value")))
             preset.values.emplace_back (id, *value);
     }
     return { std::move (preset), {} };

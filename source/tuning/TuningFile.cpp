@@ -1,5 +1,7 @@
 #include "TuningFile.h"
 
+#include "files/FileGate.h"
+
 #include "syn/tuning/KeyboardMapping.h"
 #include "syn/tuning/ScalaScale.h"
 
@@ -51,17 +53,12 @@ Read readChecked (const juce::File& file, Parse&& parseError)
 
 Read readText (const juce::File& file)
 {
-    if (! file.existsAsFile())
-        return { {}, "the file does not exist" };
-    if (file.getSize() > maxBytes)
-        return { {}, "the file is larger than " + juce::String (maxBytes / 1024) + " KB, more than any tuning needs" };
-
-    juce::MemoryBlock bytes;
-    if (! file.loadFileAsData (bytes))
-        return { {}, "the file cannot be read" };
-    if (! isText (bytes))
+    const auto read = FileGate::read (file, maxBytes, "the file is larger than " + juce::String (maxBytes / 1024) + " KB, more than any tuning needs");
+    if (read.error.isNotEmpty())
+        return { {}, read.error };
+    if (! isText (read.bytes))
         return { {}, "not a text file" };
-    return { decode (bytes), {} };
+    return { decode (read.bytes), {} };
 }
 
 Read readScale (const juce::File& file)

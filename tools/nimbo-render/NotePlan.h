@@ -7,7 +7,7 @@
 // What to play: channel messages stamped in quarter notes, and the tempo that places them in time.
 struct NotePlan
 {
-    juce::MidiMessageSequence events; // timestamps in quarter notes, sorted, note-ons matched to note-offs
+    juce::MidiMessageSequence events; // timestamps in quarter notes, sorted, each note-on released before it sounds again
     TempoMap tempo;
     juce::String name;                // for the summary: the file name, or "demo"
 

@@ -3,6 +3,7 @@
 #include "ProgressBar.h"
 #include "TransportPlayHead.h"
 
+#include <cstring>
 #include <ctime>
 
 namespace Renderer
@@ -24,6 +25,20 @@ namespace
         std::stable_sort (events.begin(), events.end(), [] (const auto& a, const auto& b)
                           { return a.first < b.first || (a.first == b.first && a.second.isNoteOff() && ! b.second.isNoteOff()); });
         return events;
+    }
+
+    // MidiBuffer::addEvent seeks an event's place from the buffer's first event, so a block of many
+    // events at one sample would cost the square of their number. The events come sorted, so each is
+    // written at the end, in the layout addEvent writes: the sample, the size, the bytes.
+    void appendInOrder (juce::MidiBuffer& midi, const juce::MidiMessage& message, int sample)
+    {
+        const auto size = (juce::uint16) message.getRawDataSize();
+        const auto at = midi.data.size();
+        midi.data.insertMultiple (at, 0, (int) (sizeof (juce::int32) + sizeof (juce::uint16) + size));
+        auto* d = midi.data.begin() + at;
+        juce::writeUnaligned<juce::int32> (d, sample);
+        juce::writeUnaligned<juce::uint16> (d + sizeof (juce::int32), size);
+        std::memcpy (d + sizeof (juce::int32) + sizeof (juce::uint16), message.getRawData(), size);
     }
 
     juce::int64 lastLoudSample (const juce::AudioBuffer<float>& block, int numSamples, juce::int64 blockStart)
@@ -70,7 +85,7 @@ Result render (HostedInstrument& instrument, const NotePlan& plan, double sample
         const auto n = (int) std::min<juce::int64> (blockSize, total - position);
         midi.clear();
         for (; next < events.size() && events[next].first < position + n; ++next)
-            midi.addEvent (events[next].second, (int) (events[next].first - position));
+            appendInOrder (midi, events[next].second, (int) (events[next].first - position));
 
         playHead.moveTo (position);
         block.setSize (block.getNumChannels(), n, false, false, true);

@@ -27,12 +27,12 @@ public:
     {
         while (! rest.empty())
         {
-            const auto end = rest.find ('\n');
-            auto line = rest.substr (0, end);
-            rest = end == std::string_view::npos ? std::string_view() : rest.substr (end + 1);
+            // Lines end in LF, CR LF, or CR alone as old Mac editors wrote them.
+            const auto end = rest.find_first_of ("\r\n");
+            const auto line = rest.substr (0, end);
+            const auto ending = end == std::string_view::npos ? 0 : rest.compare (end, 2, "\r\n") == 0 ? 2 : 1;
+            rest = end == std::string_view::npos ? std::string_view() : rest.substr (end + (size_t) ending);
             ++lineNumber;
-            if (! line.empty() && line.back() == '\r')
-                line.remove_suffix (1);
             if (line.substr (0, 1) == "!" || (skipBlank && value (line).empty()))
                 continue;
             return Line { lineNumber, line };
