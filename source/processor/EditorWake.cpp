@@ -11,6 +11,8 @@ EditorWake::EditorWake (juce::AudioProcessor& p, juce::MidiKeyboardState& k)
 {
     jassert (eventFd >= 0);
     processor.addListener (this);
+    // Before any editor's keyboard: the state tells the last listener added first, so the keyboard has
+    // marked a key as changed by the time the wake makes it look.
     keys.addListener (this);
 }
 
