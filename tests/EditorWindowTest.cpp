@@ -116,7 +116,7 @@ TEST (EditorWindow, MeterSleepsInSilenceAndWakesForANote)
         juce::AudioBuffer<float> audio (2, 256);
         juce::MidiBuffer midi;
         midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
-        for (int block = 0; block < 8; ++block)
+        for (int block = 0; block < 40; ++block) // past the default sound's attack
         {
             processor.processBlock (audio, midi);
             midi.clear();
@@ -124,8 +124,9 @@ TEST (EditorWindow, MeterSleepsInSilenceAndWakesForANote)
     });
     host.join();
 
-    for (int wait = 0; wait < 250 && meter->displayedValue() < 0.5f; ++wait)
+    // By now the note peaks above -26 dBFS; a bar at 0.3 stands for -42 dBFS.
+    for (int wait = 0; wait < 250 && meter->displayedValue() < 0.3f; ++wait)
         pumpMessages (20);
-    EXPECT_GT (meter->displayedValue(), 0.5f) << "the note did not wake the meter";
+    EXPECT_GT (meter->displayedValue(), 0.3f) << "the note did not wake the meter";
     EXPECT_TRUE (meter->isTimerRunning());
 }
