@@ -37,7 +37,8 @@ static void displayBandPaint (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI framework;
     Playing playing;
-    DisplayBand band (playing.processor, playing.processor.apvts, playing.processor.scopeFeed);
+    DisplayBand band (playing.processor, playing.processor.apvts, playing.processor.scopeFeed,
+                      playing.processor.meterLevels.output);
     band.setBounds (0, 0, 864, 120);
     for (int i = 0; i < 16; ++i)
         playing.block();

@@ -31,7 +31,7 @@ NimboEditor::NimboEditor (NimboProcessor& p)
       presetBox (p, history, dialog, browserMemory),
       meter (p.meterLevels.output, "OUT"),
       keyboard (p.keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard),
-      band (p, p.apvts, p.scopeFeed)
+      band (p, p.apvts, p.scopeFeed, p.meterLevels.output)
 {
     // The grid in the parameters' order; only the choice parameters get choice boxes.
     for (const auto& spec : Params::table())
@@ -62,6 +62,7 @@ NimboEditor::NimboEditor (NimboProcessor& p)
     keyboard.setLowestVisibleKey (36);
     canvas.addAndMakeVisible (keyboard);
     canvas.addAndMakeVisible (band);
+    sleepWhileStill();
 
     // After the children exist, so the knobs' value boxes are made again in the theme's colours.
     setLookAndFeel (&lnf);
@@ -125,9 +126,28 @@ NimboEditor::NimboEditor (NimboProcessor& p)
 
 NimboEditor::~NimboEditor()
 {
+    processorRef.editorWake.stopListening();
     processorRef.qualityChanges.removeChangeListener (this);
     removeKeyListener (learnOverlay.get());
     setLookAndFeel (nullptr);
+}
+
+// The meter, the pictures and the keyboard stop their clocks while what they show holds still, and
+// the processor wakes them: an idle window costs the message thread nothing.
+void NimboEditor::sleepWhileStill()
+{
+    auto& wake = processorRef.editorWake;
+    meter.onSleep = [&wake] { wake.sleep (EditorWake::levelClock); };
+    band.onSleep = [&wake] { wake.sleep (EditorWake::pictureClock); };
+    wake.listen ([this, &wake]
+    {
+        meter.wake();
+        band.wake();
+        // Asleep before it looks, so that a key changed meanwhile wakes it again.
+        wake.sleep (EditorWake::keyClock);
+        keyboard.timerCallback();
+    });
+    wake.sleep (EditorWake::keyClock);
 }
 
 void NimboEditor::resized()

@@ -27,7 +27,8 @@
 // sound browser's button and the preset box between previous and next, a grid of one control per parameter, a band of pictures of the sound, and an on-screen
 // keyboard. Designed at 900 x 660 and shown at a zoom of 75 to 300 % (times the host's scale), never
 // larger than the screen. Nothing repaints on a clock: each control, the switch, the meter, the
-// pictures and the keyboard repaint themselves when what they show changes.
+// pictures and the keyboard repaint themselves when what they show changes, and the clocks of the last
+// three sleep while it holds still.
 class NimboEditor : public juce::AudioProcessorEditor,
                     private juce::ChangeListener,
                     private juce::AsyncUpdater
@@ -53,6 +54,7 @@ public:
 
 private:
     void layOut();
+    void sleepWhileStill();
     void paintBackground (juce::Graphics& g) const;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     float largestZoomThatFits() const;

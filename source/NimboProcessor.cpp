@@ -48,6 +48,8 @@ void NimboProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
     outputStage.prepare (sampleRate, samplesPerBlock, values[Params::drive], values[Params::volume]);
     arp.sampleRate = sampleRate;
     bypassFade.prepare (sampleRate);
+    // The filter's picture is drawn at the sample rate.
+    editorWake.raise (EditorWake::pictureClock);
 }
 
 void NimboProcessor::releaseResources() {}
@@ -82,8 +84,10 @@ void NimboProcessor::render (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&
     outputStage.process (buffer, getTotalNumOutputChannels(), values[Params::drive], values[Params::volume]);
     bypassFade.apply (buffer, bypassed);
 
-    meterLevels.output.store (buffer.getMagnitude (0, numSamples), std::memory_order_relaxed);
+    const auto peak = buffer.getMagnitude (0, numSamples);
+    meterLevels.output.store (peak, std::memory_order_relaxed);
     scopeFeed.push (buffer, numSamples);
+    editorWake.heard (peak);
 }
 
 // Without a play head, a position or a tempo, the arpeggiator runs free at 120 BPM.

@@ -7,6 +7,7 @@
 #include "presets/FactorySounds.h"
 #include "presets/LoadedPreset.h"
 #include "processor/BypassFade.h"
+#include "processor/EditorWake.h"
 #include "processor/MeterLevels.h"
 #include "processor/ScopeFeed.h"
 #include "syn/arp/Arpeggiator.h"
@@ -84,6 +85,8 @@ public:
     juce::MidiKeyboardState keyboardState;
     MeterLevels meterLevels;
     ScopeFeed scopeFeed;
+    // After the keyboard's state, which it listens to.
+    EditorWake editorWake { *this, keyboardState };
     // After the parameters, which it reads.
     LoadedPreset loadedPreset { *this };
     // Controllers learned for the parameters, and the A and B versions of the sound; both kept with

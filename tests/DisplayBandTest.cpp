@@ -258,7 +258,7 @@ TEST (ScopeView, StandsStillOnAWaveRisingThroughZeroTwiceAPeriod)
 TEST (DisplayBand, FollowsAProgramChange)
 {
     NimboProcessor processor;
-    DisplayBand band (processor, processor.apvts, processor.scopeFeed);
+    DisplayBand band (processor, processor.apvts, processor.scopeFeed, processor.meterLevels.output);
     band.setBounds (0, 0, 864, 120);
     const auto before = snapshot (band);
 
@@ -267,7 +267,7 @@ TEST (DisplayBand, FollowsAProgramChange)
     const auto after = snapshot (band);
     EXPECT_FALSE (samePixels (before, after, 8));
 
-    DisplayBand opened (processor, processor.apvts, processor.scopeFeed);
+    DisplayBand opened (processor, processor.apvts, processor.scopeFeed, processor.meterLevels.output);
     opened.setBounds (band.getBounds());
     EXPECT_TRUE (samePixels (after, snapshot (opened)));
 }

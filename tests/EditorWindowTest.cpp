@@ -1,6 +1,8 @@
 #include "WindowHarness.h"
 #include "ui/MeterComponent.h"
 
+#include <thread>
+
 namespace
 {
 using namespace WindowHarness;
@@ -72,6 +74,7 @@ TEST (EditorWindow, PaintsNothingWhileIdleAndNeverLeavesAStalePixel)
     setFromHost (processor, "arpon", 1.0f);
     processor.keyboardState.noteOn (1, 60, 1.0f);
     processor.meterLevels.output.store (0.95f);
+    processor.editorWake.heard (0.95f); // as a block ends
     pumpMessages (200);
     // The meter falls out of sight and stops painting: its last paint must have left no bar behind.
     processor.meterLevels.output.store (0.0f);
@@ -89,4 +92,41 @@ TEST (EditorWindow, PaintsNothingWhileIdleAndNeverLeavesAStalePixel)
     // control painted with the whole window; anything stale would be far more than that.
     const auto fresh = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
     EXPECT_TRUE (samePixels (shown, fresh, 2));
+}
+
+// An untouched editor's meter sleeps, and a note that a host plays on its own thread wakes it.
+TEST (EditorWindow, MeterSleepsInSilenceAndWakesForANote)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "needs an X display; scripts/test.sh runs the tests under Xvfb with a window manager";
+
+    NimboProcessor processor;
+    processor.prepareToPlay (48000.0, 256);
+    auto editor = openAsHost (processor);
+    ASSERT_TRUE (showInWindow (*editor, buildDirectory().getChildFile ("editor-window-asleep.png")).isNotEmpty());
+    auto* meter = findChild<lum::ui::MeterComponent> (*editor);
+    ASSERT_NE (meter, nullptr);
+
+    for (int wait = 0; wait < 250 && meter->isTimerRunning(); ++wait)
+        pumpMessages (20);
+    ASSERT_FALSE (meter->isTimerRunning()) << "a silent meter kept polling";
+
+    std::thread host ([&processor]
+    {
+        juce::AudioBuffer<float> audio (2, 256);
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+        for (int block = 0; block < 40; ++block) // past the default sound's attack
+        {
+            processor.processBlock (audio, midi);
+            midi.clear();
+        }
+    });
+    host.join();
+
+    // By now the note peaks above -26 dBFS; a bar at 0.3 stands for -42 dBFS.
+    for (int wait = 0; wait < 250 && meter->displayedValue() < 0.3f; ++wait)
+        pumpMessages (20);
+    EXPECT_GT (meter->displayedValue(), 0.3f) << "the note did not wake the meter";
+    EXPECT_TRUE (meter->isTimerRunning());
 }

@@ -127,6 +127,52 @@ TEST (MeterComponent, PollsEveryThirtyThreeMillisecondsFromConstruction)
     EXPECT_EQ (m.meter.displayedValue(), 0.0f);
 }
 
+// Each tick wakes the message thread: once its bar has fallen out of sight in silence the meter stops
+// polling, and only wake() starts it again.
+TEST (MeterComponent, StopsPollingInSilenceUntilWoken)
+{
+    std::atomic<float> peak { 0.5f };
+    lum::ui::MeterComponent meter (peak, "OUT");
+    meter.setBounds (0, 0, 52, 44); // the editor's meter size: a 48 x 25 bar over the caption
+    int sleeps = 0;
+    meter.onSleep = [&sleeps] { ++sleeps; };
+
+    meter.timerCallback();
+    peak.store (0.0f);
+    int ticks = 1;
+    for (; ticks < 300 && meter.isTimerRunning(); ++ticks)
+        meter.timerCallback();
+
+    EXPECT_FALSE (meter.isTimerRunning());
+    EXPECT_EQ (sleeps, 1);
+    EXPECT_GT (ticks, 40);  // 0.9 of 25 pixels falls below 1/1024 of a pixel after 46 ticks
+    EXPECT_LT (ticks, 60);
+
+    meter.wake();
+    EXPECT_TRUE (meter.isTimerRunning());
+    EXPECT_EQ (meter.getTimerInterval(), 33);
+    peak.store (0.5f);
+    meter.timerCallback();
+    EXPECT_TRUE (meter.isTimerRunning());
+    EXPECT_NEAR (meter.displayedValue(), 0.8997f, 1.0e-4f);
+    EXPECT_EQ (sleeps, 1);
+}
+
+// A peak that rises as the meter falls asleep comes before the sleep is told, so it wakes no one: the
+// meter looks once more and polls on.
+TEST (MeterComponent, ASoundThatBeginsAsItFallsAsleepKeepsItPolling)
+{
+    std::atomic<float> peak { 0.0f };
+    lum::ui::MeterComponent meter (peak, "OUT");
+    meter.setBounds (0, 0, 52, 44);
+    meter.onSleep = [&peak] { peak.store (0.5f); };
+
+    meter.timerCallback();
+    EXPECT_TRUE (meter.isTimerRunning());
+    meter.timerCallback();
+    EXPECT_NEAR (meter.displayedValue(), 0.8997f, 1.0e-4f);
+}
+
 TEST (MeterComponent, BarHeightAndColourFollowTheLevel)
 {
     // 20 x 115: a 15-pixel caption under a 16 x 96 bar area from y = 2 to 98.

@@ -17,13 +17,14 @@ constexpr double sustainShare = 0.25;   // and otherwise this share of the stage
 
 EnvelopeView::EnvelopeView() : BandPanel ("ENVELOPES") {}
 
-void EnvelopeView::setInput (const Input& newInput)
+bool EnvelopeView::setInput (const Input& newInput)
 {
     if (newInput == input)
-        return;
+        return false;
     input = newInput;
     setNote ("ENV AMT " + juce::String (juce::roundToInt (input.amount * 100.0f)) + " %", currentTheme().accent2);
     repaint();
+    return true;
 }
 
 double EnvelopeView::noteOffSeconds() const

@@ -30,8 +30,8 @@ public:
 
     EnvelopeView();
 
-    // Repaints only when the input differs from the one shown.
-    void setInput (const Input& newInput);
+    // Repaints only when the input differs from the one shown; returns whether it did.
+    bool setInput (const Input& newInput);
 
     // The length of the time axis, in seconds, and when both envelopes are released.
     double axisSeconds() const;

@@ -18,14 +18,15 @@ constexpr float bottomDb = -36.0f;
 
 FilterView::FilterView() : BandPanel ("FILTER") {}
 
-void FilterView::setInput (const Input& newInput)
+bool FilterView::setInput (const Input& newInput)
 {
     if (newInput == input)
-        return;
+        return false;
     input = newInput;
     const char* modes[] = { "LP", "BP", "HP" };
     setNote (modes[(int) input.mode], currentTheme().accent2);
     repaint();
+    return true;
 }
 
 float FilterView::xForFrequency (double hz) const

@@ -27,8 +27,8 @@ public:
 
     FilterView();
 
-    // Repaints only when the input differs from the one shown.
-    void setInput (const Input& newInput);
+    // Repaints only when the input differs from the one shown; returns whether it did.
+    bool setInput (const Input& newInput);
 
     // Where a frequency and a gain lie in the component.
     float xForFrequency (double hz) const;

@@ -55,6 +55,28 @@ void MeterComponent::timerCallback()
     const auto visible = [this] (float value) { return value * barArea().getHeight() >= invisibleBarPixels; };
     if (displayed != previous && (visible (displayed) || visible (previous)))
         repaint();
+
+    // Nor any polling, once there is nothing left to show.
+    if (target == 0.0f && ! visible (displayed) && isTimerRunning())
+    {
+        stopTimer();
+        if (onSleep != nullptr)
+            onSleep();
+        // A peak that rose before the sleep was told woke no one: look once more.
+        if (! isBelowScale (peak.load (std::memory_order_relaxed)))
+            wake();
+    }
+}
+
+void MeterComponent::wake()
+{
+    if (! isTimerRunning())
+        startTimer (timerMs);
+}
+
+bool MeterComponent::isBelowScale (float peakReading) noexcept
+{
+    return displayTarget (peakReading) == 0.0f;
 }
 
 juce::Rectangle<float> MeterComponent::barArea() const

@@ -3,11 +3,13 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
+#include <functional>
 
 namespace lum::ui
 {
 // Vertical peak bar on a 60 dB scale over a caption; rises at once, falls a fifth of the way per tick. It
-// polls a peak that another thread writes.
+// polls a peak that another thread writes, until the bar has fallen out of sight with the peak below the
+// scale: then it sleeps until wake().
 class MeterComponent : public juce::Component,
                        public juce::Timer
 {
@@ -17,6 +19,14 @@ public:
 
     void paint (juce::Graphics& g) override;
     void timerCallback() override;
+
+    // Polls again, if it slept: the peak may have risen.
+    void wake();
+    // Told when the meter stops polling.
+    std::function<void()> onSleep;
+
+    // Whether a peak this low draws no bar: the meter sleeps on it.
+    static bool isBelowScale (float peak) noexcept;
 
     // Bar height as a proportion of the bar area, 0 to 1.
     float displayedValue() const noexcept { return displayed; }

@@ -19,12 +19,13 @@ constexpr double copyFan = 0.25;
 
 OscillatorView::OscillatorView (const juce::String& captionText) : BandPanel (captionText) {}
 
-void OscillatorView::setInput (const Input& newInput)
+bool OscillatorView::setInput (const Input& newInput)
 {
     if (newInput == input)
-        return;
+        return false;
     input = newInput;
     repaint();
+    return true;
 }
 
 float OscillatorView::unitHeight() const

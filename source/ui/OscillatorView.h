@@ -24,8 +24,8 @@ public:
 
     explicit OscillatorView (const juce::String& captionText);
 
-    // Repaints only when the input differs from the one shown.
-    void setInput (const Input& newInput);
+    // Repaints only when the input differs from the one shown; returns whether it did.
+    bool setInput (const Input& newInput);
     const Input& getInput() const noexcept { return input; }
 
     // Vertical pixels per unit of the waveform, about the plot's centre line.

@@ -34,7 +34,7 @@ void ScopeView::append (const float* samples, int count)
     std::array<float, windowSamples> next {};
     const auto peak = std::accumulate (start, start + windowSamples, 0.0f,
                                        [] (float m, float x) { return std::max (m, std::abs (x)); });
-    const auto nowFlat = ! (peak >= silence);
+    const auto nowFlat = isSilent (peak);
     if (! nowFlat)
         std::copy_n (start, windowSamples, next.begin());
 
@@ -43,6 +43,11 @@ void ScopeView::append (const float* samples, int count)
     flat = nowFlat;
     shown = next;
     repaint();
+}
+
+bool ScopeView::isSilent (float peak) noexcept
+{
+    return ! (peak >= silence);
 }
 
 void ScopeView::paintPicture (juce::Graphics& g, juce::Rectangle<float> area)

@@ -22,6 +22,8 @@ public:
 
     // Whether the trace shown is the flat line of silence.
     bool isFlat() const noexcept { return flat; }
+    // Whether samples no louder than this peak draw the flat line.
+    static bool isSilent (float peak) noexcept;
 
 private:
     void paintPicture (juce::Graphics& g, juce::Rectangle<float> area) override;
