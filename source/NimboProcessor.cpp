@@ -177,8 +177,8 @@ void NimboProcessor::changeProgramName (int, const juce::String&) {}
 void NimboProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     auto state = apvts.copyState();
-    InstanceSettings { getQuality(), loadedPreset.isUser() ? loadedPreset.userName() : juce::String(), tuning.scaleText(),
-                       tuning.mappingText(), getMpeLayout(), CcMapping::toText (midiLearn.mappings()),
+    InstanceSettings { getQuality(), loadedPreset.isUser() ? loadedPreset.userName() : juce::String(), loadedPreset.factoryProgram(),
+                       tuning.scaleText(), tuning.mappingText(), getMpeLayout(), CcMapping::toText (midiLearn.mappings()),
                        slots.showingB(), slots.otherText() }
         .writeTo (state);
     StateFormat::write (state, Params::table(), destData);
@@ -198,7 +198,10 @@ void NimboProcessor::setStateInformation (const void* data, int sizeInBytes)
     midiLearn.setMappings (CcMapping::fromText (settings.midiMappings, midiLearn.parameterIds()));
     ExactRestore::setSavedValues (apvts, tree);
     apvts.replaceState (tree);
-    loadedPreset.restore (settings.userPreset);
+    // Only the program's number: the state holds the sound, which may since have moved from the program.
+    const auto program = juce::isPositiveAndBelow (settings.program, getNumPrograms()) ? settings.program : 0;
+    currentProgram.store (program, std::memory_order_relaxed);
+    loadedPreset.restore (settings.userPreset, program);
     // After the parameters: the other slot's missing values are the shown ones.
     slots.restore (settings.showingB, settings.otherSlot);
 }

@@ -61,12 +61,13 @@ bool LoadedPreset::isModified() const
     return false;
 }
 
-void LoadedPreset::restore (const juce::String& userPreset)
+void LoadedPreset::restore (const juce::String& userPreset, int factoryIndex)
 {
+    program.store (factoryIndex);
     if (userPreset.isNotEmpty())
         rememberUser (userPreset);
     else
-        rememberFactory (program.load());
+        rememberFactory (factoryIndex);
 }
 
 LoadedPreset::Memory LoadedPreset::remembered() const

@@ -44,9 +44,9 @@ public:
     // True once any parameter differs from what the load left.
     bool isModified() const;
 
-    // After a restore, with the user preset the saved sound came from (empty for a factory program):
-    // the restored values become the reference.
-    void restore (const juce::String& userPreset);
+    // After a restore, with the user preset the saved sound came from (empty when none did) and the
+    // factory program that names it otherwise: the restored values become the reference.
+    void restore (const juce::String& userPreset, int factoryIndex);
 
 private:
     void snapshot();

@@ -17,6 +17,9 @@ struct InstanceSettings
     Quality quality = Quality::standard;
     // The user preset the sound was loaded from, by name; empty when it came from a factory program.
     juce::String userPreset;
+    // The factory program the sound came from, or the last one chosen while a user preset names it:
+    // the program the host is told of. Blocks from before it was kept hold none: program 0, as ever.
+    int program = 0;
     // The tuning's scale (.scl) and keyboard mapping (.kbm), each as its file's whole text; empty when
     // not loaded.
     juce::String tuningScale, tuningMapping;
