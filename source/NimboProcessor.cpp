@@ -6,6 +6,7 @@
 #include "learn/DefaultMappings.h"
 #include "params/ParameterLayout.h"
 #include "params/VoicePatch.h"
+#include "playing/RpnBursts.h"
 #include "presets/FactorySounds.h"
 #include "state/ExactRestore.h"
 #include "state/InstanceSettings.h"
@@ -68,6 +69,7 @@ void NimboProcessor::render (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&
     const auto numSamples = buffer.getNumSamples();
 
     buffer.clear();
+    RpnBursts::putNumbersFirst (midi);
     // Before the arpeggiator, so the on-screen keyboard shows the keys held, not the arpeggio.
     keyboardState.processNextMidiBuffer (midi, 0, numSamples, true);
 
