@@ -14,10 +14,12 @@ TEST (InstanceSettings, CommittedBlocksRestoreEachSetting)
         const char* fixture;
         Quality quality;
         const char* userPreset;
+        int program; // blocks from before programs were kept reopen on the first
     } cases[] = {
-        { "default-state.bin", Quality::standard, "" },
-        { "high-quality-state.bin", Quality::high, "" },
-        { "user-preset-state.bin", Quality::standard, "Glass Pad" },
+        { "default-state.bin", Quality::standard, "", 0 },
+        { "high-quality-state.bin", Quality::high, "", 0 },
+        { "user-preset-state.bin", Quality::standard, "Glass Pad", 0 },
+        { "program-state.bin", Quality::standard, "", 5 },
     };
 
     for (const auto& c : cases)
@@ -31,7 +33,7 @@ TEST (InstanceSettings, CommittedBlocksRestoreEachSetting)
         EXPECT_EQ (processor.getQuality(), c.quality);
         EXPECT_EQ (processor.loadedPreset.isUser(), juce::String (c.userPreset).isNotEmpty());
         EXPECT_EQ (processor.loadedPreset.isUser() ? processor.loadedPreset.userName() : juce::String(), c.userPreset);
-        EXPECT_EQ (processor.getCurrentProgram(), 0) << "reopened on the first program, as before the program was kept";
+        EXPECT_EQ (processor.getCurrentProgram(), c.program);
         EXPECT_EQ (StateHarness::saveState (processor), StateHarness::asThisBuildSavesIt (block));
     }
 }

@@ -33,13 +33,12 @@ TEST (TuningInstall, TheBuildPutsTheInstrumentsTuningsWhereTheMenuLooks)
         SCOPED_TRACE (c.what);
         TuningBadFiles::ScratchFolder folder;
         const auto home = folder.file.getChildFile ("home"), share = folder.file.getChildFile ("share");
-        const auto scale = [] (const char* title) { return juce::String ("! 19-edo.scl\n") + title + "\n1\n2/1\n"; };
-        if (c.userFile != nullptr)
-            ASSERT_TRUE (home.getChildFile ("LUM/NIMBO/Tunings/19-edo.scl").create().wasOk()
-                         && home.getChildFile ("LUM/NIMBO/Tunings/19-edo.scl").replaceWithText (scale (c.userFile)));
-        if (c.packageFile != nullptr)
-            ASSERT_TRUE (share.getChildFile ("LUM/NIMBO/Tunings/19-edo.scl").create().wasOk()
-                         && share.getChildFile ("LUM/NIMBO/Tunings/19-edo.scl").replaceWithText (scale (c.packageFile)));
+        const auto place = [] (const juce::File& data, const char* title)
+        {
+            const auto file = data.getChildFile ("LUM/NIMBO/Tunings/19-edo.scl");
+            return title == nullptr || (file.create().wasOk() && file.replaceWithText (juce::String ("! 19-edo.scl\n") + title + "\n1\n2/1\n"));
+        };
+        ASSERT_TRUE (place (home, c.userFile) && place (share, c.packageFile));
 
         const ScopedVariable dataHome ("XDG_DATA_HOME", home);
         const ScopedVariable dataDirs ("XDG_DATA_DIRS", share);
