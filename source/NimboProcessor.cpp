@@ -179,7 +179,7 @@ void NimboProcessor::changeProgramName (int, const juce::String&) {}
 void NimboProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     auto state = apvts.copyState();
-    InstanceSettings { getQuality(), loadedPreset.isUser() ? loadedPreset.userName() : juce::String(), loadedPreset.factoryProgram(),
+    InstanceSettings { getQuality(), loadedPreset.isUser() ? loadedPreset.userName() : juce::String(), loadedPreset.savedProgram(),
                        tuning.scaleText(), tuning.mappingText(), getMpeLayout(), CcMapping::toText (midiLearn.mappings()),
                        slots.showingB(), slots.otherText() }
         .writeTo (state);
@@ -201,8 +201,12 @@ void NimboProcessor::setStateInformation (const void* data, int sizeInBytes)
     ExactRestore::setSavedValues (apvts, tree);
     apvts.replaceState (tree);
     // Only the program's number: the state holds the sound, which may since have moved from the program.
-    const auto program = juce::isPositiveAndBelow (settings.program, getNumPrograms()) ? settings.program : 0;
-    currentProgram.store (program, std::memory_order_relaxed);
+    auto program = settings.program;
+    if (program.has_value())
+    {
+        program = juce::isPositiveAndBelow (*program, getNumPrograms()) ? *program : 0;
+        currentProgram.store (*program, std::memory_order_relaxed);
+    }
     loadedPreset.restore (settings.userPreset, program);
     // After the parameters: the other slot's missing values are the shown ones.
     slots.restore (settings.showingB, settings.otherSlot);

@@ -14,7 +14,7 @@ TEST (InstanceSettings, CommittedBlocksRestoreEachSetting)
         const char* fixture;
         Quality quality;
         const char* userPreset;
-        int program; // blocks from before programs were kept reopen on the first
+        int program; // blocks from before programs were kept leave the fresh instance's
     } cases[] = {
         { "default-state.bin", Quality::standard, "", 0 },
         { "high-quality-state.bin", Quality::high, "", 0 },
@@ -61,7 +61,7 @@ TEST (InstanceSettings, DefaultsWriteNothingAndUnreadableValuesTakeTheirDefault)
         const auto read = InstanceSettings::readFrom (saved);
         EXPECT_EQ (read.quality, Quality::standard) << property;
         EXPECT_TRUE (read.userPreset.isEmpty()) << property;
-        EXPECT_EQ (read.program, 0) << property;
+        EXPECT_FALSE (read.program.has_value()) << property;
     }
 }
 

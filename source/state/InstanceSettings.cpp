@@ -33,7 +33,7 @@ void InstanceSettings::writeTo (juce::ValueTree& state) const
 {
     setOrRemove (state, qualityProperty, quality == Quality::standard, highQuality);
     setOrRemove (state, userPresetProperty, userPreset.isEmpty(), userPreset);
-    setOrRemove (state, programProperty, program == 0, program);
+    setOrRemove (state, programProperty, program.value_or (0) == 0, program.value_or (0));
     setOrRemove (state, tuningScaleProperty, tuningScale.isEmpty(), tuningScale);
     setOrRemove (state, tuningMappingProperty, tuningMapping.isEmpty(), tuningMapping);
     const MpeLayout plain;
@@ -76,7 +76,8 @@ InstanceSettings InstanceSettings::readFrom (const juce::ValueTree& state)
         return read >= lowest && read <= highest ? read : fallback;
     };
     // Which programs exist is the processor's to say.
-    settings.program = (int) number (programProperty, 0.0, std::numeric_limits<int>::max(), 0.0);
+    if (const auto program = number (programProperty, 0.0, std::numeric_limits<int>::max(), -1.0); program >= 0.0)
+        settings.program = (int) program;
     settings.mpe.members = (int) number (mpeMembersProperty, 1.0, MpeLayout::maxMembers, settings.mpe.members);
     settings.mpe.memberRange = (float) number (mpeBendRangeProperty, 0.0, MpeLayout::maxMemberRange, settings.mpe.memberRange);
     return settings;
