@@ -6,6 +6,7 @@
 #include "learn/DefaultMappings.h"
 #include "params/ParameterLayout.h"
 #include "params/VoicePatch.h"
+#include "playing/RpnBursts.h"
 #include "presets/FactorySounds.h"
 #include "state/ExactRestore.h"
 #include "state/InstanceSettings.h"
@@ -70,6 +71,7 @@ void NimboProcessor::render (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&
     const auto numSamples = buffer.getNumSamples();
 
     buffer.clear();
+    RpnBursts::putNumbersFirst (midi);
     // Before the arpeggiator, so the on-screen keyboard shows the keys held, not the arpeggio.
     keyboardState.processNextMidiBuffer (midi, 0, numSamples, true);
 
@@ -181,8 +183,8 @@ void NimboProcessor::changeProgramName (int, const juce::String&) {}
 void NimboProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     auto state = apvts.copyState();
-    InstanceSettings { getQuality(), loadedPreset.isUser() ? loadedPreset.userName() : juce::String(), tuning.scaleText(),
-                       tuning.mappingText(), getMpeLayout(), CcMapping::toText (midiLearn.mappings()),
+    InstanceSettings { getQuality(), loadedPreset.isUser() ? loadedPreset.userName() : juce::String(), loadedPreset.savedProgram(),
+                       tuning.scaleText(), tuning.mappingText(), getMpeLayout(), CcMapping::toText (midiLearn.mappings()),
                        slots.showingB(), slots.otherText() }
         .writeTo (state);
     StateFormat::write (state, Params::table(), destData);
@@ -202,7 +204,14 @@ void NimboProcessor::setStateInformation (const void* data, int sizeInBytes)
     midiLearn.setMappings (CcMapping::fromText (settings.midiMappings, midiLearn.parameterIds()));
     ExactRestore::setSavedValues (apvts, tree);
     apvts.replaceState (tree);
-    loadedPreset.restore (settings.userPreset);
+    // Only the program's number: the state holds the sound, which may since have moved from the program.
+    auto program = settings.program;
+    if (program.has_value())
+    {
+        program = juce::isPositiveAndBelow (*program, getNumPrograms()) ? *program : 0;
+        currentProgram.store (*program, std::memory_order_relaxed);
+    }
+    loadedPreset.restore (settings.userPreset, program);
     // After the parameters: the other slot's missing values are the shown ones.
     slots.restore (settings.showingB, settings.otherSlot);
 }

@@ -95,6 +95,13 @@ std::vector<Row> rows()
         { "RPN 6 with no members switches MPE off: a bend takes BEND's range again", plainSines,
           [=] (MpeScript& s) { lower (s).at (0.01).zone (1, 0).at (0.02).on (2, 57).bend (2, 1.0, masterRange); },
           { { 0.1, 1.5, 58.0 } }, {} },
+        // Through the VST3 a burst in one instant arrives sorted by controller number, CC 6 first.
+        { "the configuration sent in one instant turns MPE on: a member bends over the member range", plainSines,
+          [] (MpeScript& s) { s.at (0.005).spacedBy (0).zone (1, 15).spacedBy (blockSize).at (0.02).on (2, 57).bend (2, 12.0, memberRange); },
+          { { 0.1, 1.5, 69.0 } }, {} },
+        { "the configuration and a member range of 24 sent in one instant", plainSines,
+          [] (MpeScript& s) { s.at (0.005).spacedBy (0).zone (1, 15).rpn (2, 0, 24).spacedBy (blockSize).at (0.02).on (2, 57).bend (2, 6.0, 24.0); },
+          { { 0.1, 1.5, 63.0 } }, {} },
         { "RPN 0 on a member channel sets the member range to 24", plainSines,
           [=] (MpeScript& s) { lower (s).rpn (2, 0, 24).at (0.02).on (2, 57).bend (2, 6.0, 24.0); },
           { { 0.1, 1.5, 63.0 } }, {} },

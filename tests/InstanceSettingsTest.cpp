@@ -14,10 +14,12 @@ TEST (InstanceSettings, CommittedBlocksRestoreEachSetting)
         const char* fixture;
         Quality quality;
         const char* userPreset;
+        int program; // blocks from before programs were kept leave the fresh instance's
     } cases[] = {
-        { "default-state.bin", Quality::standard, "" },
-        { "high-quality-state.bin", Quality::high, "" },
-        { "user-preset-state.bin", Quality::standard, "Glass Pad" },
+        { "default-state.bin", Quality::standard, "", 0 },
+        { "high-quality-state.bin", Quality::high, "", 0 },
+        { "user-preset-state.bin", Quality::standard, "Glass Pad", 0 },
+        { "program-state.bin", Quality::standard, "", 5 },
     };
 
     for (const auto& c : cases)
@@ -31,6 +33,7 @@ TEST (InstanceSettings, CommittedBlocksRestoreEachSetting)
         EXPECT_EQ (processor.getQuality(), c.quality);
         EXPECT_EQ (processor.loadedPreset.isUser(), juce::String (c.userPreset).isNotEmpty());
         EXPECT_EQ (processor.loadedPreset.isUser() ? processor.loadedPreset.userName() : juce::String(), c.userPreset);
+        EXPECT_EQ (processor.getCurrentProgram(), c.program);
         EXPECT_EQ (StateHarness::saveState (processor), StateHarness::asThisBuildSavesIt (block));
     }
 }
@@ -43,20 +46,22 @@ TEST (InstanceSettings, DefaultsWriteNothingAndUnreadableValuesTakeTheirDefault)
     InstanceSettings().writeTo (state);
     EXPECT_EQ (state.getNumProperties(), 0);
 
-    InstanceSettings { Quality::high, "Glass Pad", "a scale's text", "a mapping's text", { MpeLayout::Mode::lower, 3, 12.0f },
+    InstanceSettings { Quality::high, "Glass Pad", 5, "a scale's text", "a mapping's text", { MpeLayout::Mode::lower, 3, 12.0f },
                        "74:0:cutoff", true, "cutoff=0.5" }
         .writeTo (state);
     InstanceSettings().writeTo (state);
     EXPECT_EQ (state.getNumProperties(), 0) << "settings back at their defaults are removed";
 
     for (const auto& [property, value] : { std::pair<const char*, juce::var> { "quality", "ultra" }, { "quality", 2 },
-                                           { "userPreset", juce::var() }, { "tuning", "a newer build's setting" } })
+                                           { "userPreset", juce::var() }, { "tuning", "a newer build's setting" },
+                                           { "program", -1 }, { "program", "2" } })
     {
         juce::ValueTree saved ("PARAMETERS");
         saved.setProperty (property, value, nullptr);
         const auto read = InstanceSettings::readFrom (saved);
         EXPECT_EQ (read.quality, Quality::standard) << property;
         EXPECT_TRUE (read.userPreset.isEmpty()) << property;
+        EXPECT_FALSE (read.program.has_value()) << property;
     }
 }
 
@@ -92,4 +97,20 @@ TEST (InstanceSettings, TextsThatAreNotUtf8AreNoSetting)
     EXPECT_FALSE (processor.slots.showingB()) << "no other slot to show";
     EXPECT_FALSE (processor.loadedPreset.isUser());
     EXPECT_EQ (processor.getQuality(), Quality::standard);
+}
+
+// A program this build does not have (a damaged block, or a newer build's) reopens on the first.
+TEST (InstanceSettings, AProgramOutsideTheListReopensOnTheFirst)
+{
+    for (const auto program : { 8, 99 })
+    {
+        NimboProcessor source;
+        source.setCurrentProgram (3);
+        const auto block = StateHarness::withSettings (StateHarness::saveState (source),
+                                                       [program] (InstanceSettings& settings) { settings.program = program; });
+        NimboProcessor reopened;
+        reopened.setCurrentProgram (5);
+        reopened.setStateInformation (block.getData(), (int) block.getSize());
+        EXPECT_EQ (reopened.getCurrentProgram(), 0) << program;
+    }
 }

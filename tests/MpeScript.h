@@ -19,6 +19,14 @@ struct MpeScript
         return *this;
     }
 
+    // The messages that follow are spaced by this many samples; 0 sends them in one instant, as a DAW
+    // or a controller starting up sends a burst of controllers.
+    MpeScript& spacedBy (int samples)
+    {
+        spacing = samples;
+        return *this;
+    }
+
     MpeScript& send (const juce::MidiMessage& message)
     {
         midi.addEvent (message, next);

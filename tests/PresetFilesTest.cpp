@@ -264,7 +264,7 @@ TEST_F (PresetFiles, AReadOnlyFolderSavesNothingAndSaysSo)
     EXPECT_FALSE (presets.file ("Warm Pad").exists());
 }
 
-// The project remembers which user preset its sound came from; every other state saves as before.
+// The project remembers which user preset its sound came from, or which factory program.
 TEST_F (PresetFiles, TheLoadedUserPresetTravelsInTheStateOnlyWhileOneIsLoaded)
 {
     const auto nameIn = [] (const juce::MemoryBlock& block)
@@ -296,7 +296,8 @@ TEST_F (PresetFiles, TheLoadedUserPresetTravelsInTheStateOnlyWhileOneIsLoaded)
     EXPECT_EQ (nameIn (withProgram), "");
     reopened.setStateInformation (withProgram.getData(), (int) withProgram.getSize());
     findChild<PresetBox> (reopenedEditor)->refresh();
-    EXPECT_EQ (findChild<PresetBox> (reopenedEditor)->getText(), reopened.getProgramName (reopened.getCurrentProgram()));
+    EXPECT_EQ (reopened.getCurrentProgram(), 2);
+    EXPECT_EQ (findChild<PresetBox> (reopenedEditor)->getText(), "Morphing Pad");
 }
 
 // Save As asks for the category and author too, offering the ones saved with last, in this editor or

@@ -64,7 +64,7 @@ TEST (State, RoundTripReproducesEveryValue)
     restored.setStateInformation (block.getData(), (int) block.getSize());
 
     EXPECT_EQ (plainValues (restored), plainValues (source));
-    EXPECT_EQ (restored.getCurrentProgram(), 0);
+    EXPECT_EQ (restored.getCurrentProgram(), 4);
     EXPECT_EQ (saveState (restored), block);
 }
 

@@ -58,6 +58,35 @@ TEST (TuningState, UnreadableTuningTextsRestoreAsNotLoaded)
     EXPECT_EQ (processor.getQuality(), NimboProcessor::Quality::high);
 }
 
+// A project's text gets a tuning file's limit, 1 MB: a scale padded with a remark to exactly that size
+// restores, one byte more is dropped.
+TEST (TuningState, RestoredTextsHaveTheFileLimit)
+{
+    const auto scaleOfBytes = [] (int bytes)
+    {
+        const auto scale = TuningHarness::equalSteps (12);
+        return "!" + juce::String::repeatedString ("x", bytes - scale.length() - 2) + "\n" + scale;
+    };
+    const struct
+    {
+        int bytes;
+        bool restores;
+    } cases[] = { { 1 << 20, true }, { (1 << 20) + 1, false } };
+
+    for (const auto& c : cases)
+    {
+        const auto text = scaleOfBytes (c.bytes);
+        ASSERT_EQ (text.getNumBytesAsUTF8(), (size_t) c.bytes);
+        NimboProcessor source;
+        const auto block = StateHarness::withSettings (StateHarness::saveState (source),
+                                                       [&text] (InstanceSettings& settings) { settings.tuningScale = text; });
+        NimboProcessor processor;
+        restore (processor, block);
+        EXPECT_EQ (processor.tuning.scaleText() == text, c.restores) << c.bytes << " bytes";
+        EXPECT_EQ (processor.tuning.isStandard(), ! c.restores) << c.bytes << " bytes";
+    }
+}
+
 // Sounds are about the patch: a user preset written while a tuning plays holds none of it, and loading
 // a factory or a user sound keeps the tuning.
 TEST (TuningState, PresetsNeverCarryTheTuning)

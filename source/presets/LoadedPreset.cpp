@@ -22,6 +22,7 @@ void LoadedPreset::snapshot()
 void LoadedPreset::rememberFactory (int index)
 {
     program.store (index);
+    programKnown.store (true);
     from.store (Source::factory);
     snapshot();
 }
@@ -61,12 +62,24 @@ bool LoadedPreset::isModified() const
     return false;
 }
 
-void LoadedPreset::restore (const juce::String& userPreset)
+void LoadedPreset::restore (const juce::String& userPreset, std::optional<int> factoryIndex)
 {
+    const auto index = factoryIndex.value_or (program.load());
     if (userPreset.isNotEmpty())
+    {
+        program.store (index);
         rememberUser (userPreset);
+    }
     else
-        rememberFactory (program.load());
+    {
+        rememberFactory (index);
+    }
+    programKnown.store (factoryIndex.has_value());
+}
+
+std::optional<int> LoadedPreset::savedProgram() const
+{
+    return programKnown.load() ? std::optional<int> (program.load()) : std::nullopt;
 }
 
 LoadedPreset::Memory LoadedPreset::remembered() const

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // Which sound was loaded last (a factory program or a user preset by name) and the parameter values
@@ -44,9 +45,12 @@ public:
     // True once any parameter differs from what the load left.
     bool isModified() const;
 
-    // After a restore, with the user preset the saved sound came from (empty for a factory program):
-    // the restored values become the reference.
-    void restore (const juce::String& userPreset);
+    // After a restore, with the user preset the saved sound came from (empty when none did) and the
+    // factory program that names it otherwise: the restored values become the reference. A block from
+    // before programs were kept names none: the program stays, but is not saved as the sound's.
+    void restore (const juce::String& userPreset, std::optional<int> factoryIndex);
+    // The program to save with the sound, when known.
+    std::optional<int> savedProgram() const;
 
 private:
     void snapshot();
@@ -57,6 +61,7 @@ private:
     std::unique_ptr<std::atomic<float>[]> reference;
     std::atomic<Source> from { Source::factory };
     std::atomic<int> program { 0 };
+    std::atomic<bool> programKnown { true };
     juce::String name;
     juce::CriticalSection nameLock; // never taken on the audio thread
 };

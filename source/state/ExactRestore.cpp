@@ -49,9 +49,10 @@ void setSavedValues (juce::AudioProcessorValueTreeState& state, juce::ValueTree&
         if (parameter == nullptr || ! child.hasProperty ("value"))
             continue;
 
-        // Read as the parameter state reads it.
+        // Read as the parameter state reads it. A host reads the 0 to 1 value, which the framework's
+        // switch keeps as a host left it (0.28 is off): the plain value in place is not enough.
         const auto plain = (float) child["value"];
-        if (state.getRawParameterValue (id)->load() == plain)
+        if (state.getRawParameterValue (id)->load() == plain && parameter->getValue() == parameter->convertTo0to1 (plain))
             continue;
 
         parameter->setValueNotifyingHost (proportionGiving (*parameter, plain));

@@ -1,12 +1,14 @@
 #include "InstanceSettings.h"
 
 #include <cstring>
+#include <limits>
 
 namespace
 {
 const juce::Identifier qualityProperty { "quality" };
 const juce::String highQuality { "high" };
 const juce::Identifier userPresetProperty { "userPreset" };
+const juce::Identifier programProperty { "program" };
 const juce::Identifier tuningScaleProperty { "tuningScale" };
 const juce::Identifier tuningMappingProperty { "tuningMapping" };
 const juce::Identifier mpeZoneProperty { "mpeZone" };
@@ -31,6 +33,7 @@ void InstanceSettings::writeTo (juce::ValueTree& state) const
 {
     setOrRemove (state, qualityProperty, quality == Quality::standard, highQuality);
     setOrRemove (state, userPresetProperty, userPreset.isEmpty(), userPreset);
+    setOrRemove (state, programProperty, program.value_or (0) == 0, program.value_or (0));
     setOrRemove (state, tuningScaleProperty, tuningScale.isEmpty(), tuningScale);
     setOrRemove (state, tuningMappingProperty, tuningMapping.isEmpty(), tuningMapping);
     const MpeLayout plain;
@@ -72,6 +75,9 @@ InstanceSettings InstanceSettings::readFrom (const juce::ValueTree& state)
         const auto read = value.isInt() || value.isInt64() || value.isDouble() ? (double) value : fallback;
         return read >= lowest && read <= highest ? read : fallback;
     };
+    // Which programs exist is the processor's to say.
+    if (const auto program = number (programProperty, 0.0, std::numeric_limits<int>::max(), -1.0); program >= 0.0)
+        settings.program = (int) program;
     settings.mpe.members = (int) number (mpeMembersProperty, 1.0, MpeLayout::maxMembers, settings.mpe.members);
     settings.mpe.memberRange = (float) number (mpeBendRangeProperty, 0.0, MpeLayout::maxMemberRange, settings.mpe.memberRange);
     return settings;

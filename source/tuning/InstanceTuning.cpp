@@ -1,5 +1,7 @@
 #include "InstanceTuning.h"
 
+#include "TuningFile.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 namespace
@@ -36,8 +38,11 @@ void InstanceTuning::reset() { apply ({}, {}); }
 
 void InstanceTuning::restore (const juce::String& scaleText, const juce::String& mappingText)
 {
-    const auto scaleReads = lum::syn::ScalaScale::parse (scaleText).scale.has_value();
-    const auto mappingReads = lum::syn::KeyboardMapping::parse (mappingText).mapping.has_value();
+    // A damaged or foreign project may hold a text of any size: it gets a file's limit before the
+    // readers spend time and memory on it.
+    const auto fits = [] (const juce::String& text) { return (juce::int64) text.getNumBytesAsUTF8() <= TuningFile::maxBytes; };
+    const auto scaleReads = fits (scaleText) && lum::syn::ScalaScale::parse (scaleText).scale.has_value();
+    const auto mappingReads = fits (mappingText) && lum::syn::KeyboardMapping::parse (mappingText).mapping.has_value();
     apply (scaleReads ? scaleText : juce::String(), mappingReads ? mappingText : juce::String());
 }
 

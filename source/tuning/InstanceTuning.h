@@ -18,7 +18,8 @@ public:
     juce::String loadScale (const juce::String& text);
     juce::String loadMapping (const juce::String& text);
     void reset();
-    // A saved pair: a text that no longer reads is dropped, as if never loaded.
+    // A saved pair: a text that no longer reads, or is larger than a tuning file may be, is dropped,
+    // as if never loaded.
     void restore (const juce::String& scaleText, const juce::String& mappingText);
 
     juce::String scaleText() const;
