@@ -25,10 +25,19 @@ constexpr int cellHeight = 90;      // pixels
 constexpr int bandGap = 4;          // pixels above and below the band of pictures
 } // namespace
 
+juce::AudioProcessorEditor* NimboProcessor::createEditor()
+{
+    return new NimboEditor (*this);
+}
+
 NimboEditor::NimboEditor (NimboProcessor& p)
     : juce::AudioProcessorEditor (p),
       processorRef (p),
-      presetBox (p, history, dialog, browserMemory),
+      presetBox (p.loadedPreset,
+                 { [&p] (int program) { p.setCurrentProgram (program); },
+                   [&p] (const juce::String& name, const Presets::Preset& preset) { p.loadUserPreset (name, preset); },
+                   [&p] (const juce::String& name) { return p.currentSound (name); } },
+                 history, dialog, browserMemory),
       meter (p.meterLevels.output, "OUT"),
       keyboard (p.keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard),
       band (p, p.apvts, p.scopeFeed, p.meterLevels.output)
@@ -71,7 +80,7 @@ NimboEditor::NimboEditor (NimboProcessor& p)
     qualitySwitch.onChange = [this] (bool high)
     { processorRef.setQuality (high ? NimboProcessor::Quality::high : NimboProcessor::Quality::standard); };
     canvas.addAndMakeVisible (qualitySwitch);
-    processorRef.qualityChanges.addChangeListener (this);
+    processorRef.qualityChanges.addListener (this);
 
     canvas.addAndMakeVisible (settingsMenu);
     canvas.addAndMakeVisible (mpeMenu);
@@ -127,7 +136,7 @@ NimboEditor::NimboEditor (NimboProcessor& p)
 NimboEditor::~NimboEditor()
 {
     processorRef.editorWake.stopListening();
-    processorRef.qualityChanges.removeChangeListener (this);
+    processorRef.qualityChanges.removeListener (this);
     removeKeyListener (learnOverlay.get());
     setLookAndFeel (nullptr);
 }

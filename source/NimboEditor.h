@@ -79,8 +79,8 @@ private:
     lum::ui::TwoStateSwitch qualitySwitch { "STD", "HIGH" };
     lum::ui::SettingsMenu settingsMenu;
     lum::ui::FilePanel filePanel;
-    TuningMenu tuningMenu { processorRef, settingsMenu, dialog, filePanel };
-    MpeMenu mpeMenu { processorRef, settingsMenu };
+    TuningMenu tuningMenu { processorRef.tuning, settingsMenu, dialog, filePanel };
+    MpeMenu mpeMenu { processorRef.mpeZone(), settingsMenu };
     CompareBar compareBar { processorRef.slots, history };
     std::unique_ptr<LearnOverlay> learnOverlay;
     lum::ui::PaintCache background;

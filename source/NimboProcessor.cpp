@@ -1,6 +1,5 @@
 #include "NimboProcessor.h"
 
-#include "NimboEditor.h"
 #include "NimboSound.h"
 #include "NimboVoice.h"
 #include "learn/DefaultMappings.h"
@@ -124,11 +123,6 @@ bool NimboProcessor::acceptsMidi() const { return true; }
 bool NimboProcessor::producesMidi() const { return false; }
 bool NimboProcessor::isMidiEffect() const { return false; }
 
-juce::AudioProcessorEditor* NimboProcessor::createEditor()
-{
-    return new NimboEditor (*this);
-}
-
 bool NimboProcessor::hasEditor() const { return true; }
 
 int NimboProcessor::getNumPrograms() { return static_cast<int> (Presets::getFactoryPresets().size()); }
@@ -144,8 +138,7 @@ void NimboProcessor::setCurrentProgram (int index)
 
     // A preset sets only what it lists, on top of the current sound.
     for (const auto& [id, value] : Presets::getFactoryPresets()[(size_t) index].values)
-        if (auto* parameter = apvts.getParameter (id))
-            parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+        parameterSetter.setPlain (id, value);
 
     loadedPreset.rememberFactory (index);
 }
@@ -153,14 +146,7 @@ void NimboProcessor::setCurrentProgram (int index)
 void NimboProcessor::loadUserPreset (const juce::String& name, const Presets::Preset& preset)
 {
     for (const auto& [id, value] : preset.values)
-    {
-        if (auto* parameter = apvts.getParameter (id))
-        {
-            parameter->beginChangeGesture();
-            parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-            parameter->endChangeGesture();
-        }
-    }
+        parameterSetter.setPlain (id, value);
     loadedPreset.rememberUser (name);
 }
 
@@ -234,7 +220,7 @@ int NimboProcessor::countActiveVoices() const
 void NimboProcessor::setQuality (Quality newQuality)
 {
     if (quality.exchange (newQuality) != newQuality)
-        qualityChanges.sendChangeMessage();
+        qualityChanges.signal();
 }
 
 NimboProcessor::Quality NimboProcessor::getQuality() const { return quality.load(); }

@@ -3,10 +3,12 @@
 #include "compare/SoundSlots.h"
 #include "learn/MidiLearn.h"
 #include "params/ParamValues.h"
+#include "params/ParameterSetter.h"
 #include "playing/NimboSynthesiser.h"
 #include "presets/FactorySounds.h"
 #include "presets/LoadedPreset.h"
 #include "processor/BypassFade.h"
+#include "processor/ChangeSignal.h"
 #include "processor/EditorWake.h"
 #include "processor/MeterLevels.h"
 #include "processor/ScopeFeed.h"
@@ -40,6 +42,7 @@ public:
     bool producesMidi() const override;
     bool isMidiEffect() const override;
 
+    // Made in NimboEditor.cpp: the processor's own code never sees the window.
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override;
 
@@ -63,7 +66,7 @@ public:
     void setQuality (Quality quality);
     Quality getQuality() const;
     // Told on the message thread whenever the quality changes, by the editor or a restored state.
-    juce::ChangeBroadcaster qualityChanges;
+    ChangeSignal qualityChanges;
 
     // Not parameters either: the scale and keyboard mapping the keys play, saved with the instance and
     // never in presets.
@@ -71,8 +74,10 @@ public:
 
     // MPE: off or a zone, and the member channels' bend range; saved with the instance, never in
     // presets. Any thread; the player's configuration messages change it too.
-    void setMpeLayout (MpeLayout layout) noexcept { synth.zone.set (layout); }
+    void setMpeLayout (MpeLayout layout) { synth.zone.set (layout); }
     MpeLayout getMpeLayout() const noexcept { return synth.zone.get(); }
+    // For the editor's MPE menu and sign.
+    MpeZone& mpeZone() noexcept { return synth.zone; }
 
     // The musician's own sounds, message thread only. A load sets every parameter the preset holds,
     // each inside a gesture so hosts record it; the others keep their values.
@@ -82,17 +87,18 @@ public:
 
     // Shared with the editor: its controls, its on-screen keyboard, its meter and its scope.
     juce::AudioProcessorValueTreeState apvts;
+    // How programs, presets, learned controllers and A/B set the parameters; after them.
+    ParameterSetter parameterSetter { getParameters() };
     juce::MidiKeyboardState keyboardState;
     MeterLevels meterLevels;
     ScopeFeed scopeFeed;
     // After the keyboard's state, which it listens to.
     EditorWake editorWake { *this, keyboardState };
-    // After the parameters, which it reads.
-    LoadedPreset loadedPreset { *this };
+    LoadedPreset loadedPreset { parameterSetter };
     // Controllers learned for the parameters, and the A and B versions of the sound; both kept with
     // the instance, never in presets.
-    MidiLearn midiLearn { *this };
-    SoundSlots slots { *this };
+    MidiLearn midiLearn { parameterSetter };
+    SoundSlots slots { parameterSetter };
 
 private:
     struct Transport

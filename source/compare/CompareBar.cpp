@@ -2,7 +2,6 @@
 
 namespace
 {
-constexpr int pollMs = 250;
 constexpr int copyWidth = 24; // pixels
 } // namespace
 
@@ -13,9 +12,11 @@ CompareBar::CompareBar (SoundSlots& s, EditHistory& h) : slots (s), history (h)
     copy.onClick = [this] { slots.copyToOther(); };
     addAndMakeVisible (ab);
     addAndMakeVisible (copy);
-    timerCallback();
-    startTimer (pollMs);
+    slots.changes.addListener (this);
+    showSlot();
 }
+
+CompareBar::~CompareBar() { slots.changes.removeListener (this); }
 
 void CompareBar::resized()
 {
@@ -30,12 +31,12 @@ void CompareBar::swap()
     const auto before = slots.otherSound().empty() ? slots.current() : slots.otherSound();
     const auto shown = slots.current();
     if (history.recordAsOneStep ([this] { slots.swap(); }))
-        history.alsoOnLastStep ([this, showedB, before] { slots.set (showedB, before); timerCallback(); },
-                                [this, showedB, shown] { slots.set (! showedB, shown); timerCallback(); });
-    timerCallback();
+        history.alsoOnLastStep ([this, showedB, before] { slots.set (showedB, before); },
+                                [this, showedB, shown] { slots.set (! showedB, shown); });
+    showSlot();
 }
 
-void CompareBar::timerCallback()
+void CompareBar::showSlot()
 {
     const auto b = slots.showingB();
     ab.setOn (b);

@@ -5,19 +5,21 @@
 #include "ui/TwoStateSwitch.h"
 
 // The header's A|B switch and the arrow that copies the shown slot to the other. A switch is one step
-// of the editor's undo; a restored state may change the slot while the window is open, so the switch
-// looks a few times a second.
+// of the editor's undo; the slots tell the switch whenever the shown one changes, by undo or a
+// restored state too.
 class CompareBar : public juce::Component,
-                   private juce::Timer
+                   private juce::ChangeListener
 {
 public:
     CompareBar (SoundSlots& slots, EditHistory& history);
+    ~CompareBar() override;
 
     void resized() override;
 
 private:
     void swap();
-    void timerCallback() override;
+    void changeListenerCallback (juce::ChangeBroadcaster*) override { showSlot(); }
+    void showSlot();
 
     SoundSlots& slots;
     EditHistory& history;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "params/ParameterSetter.h"
+#include "processor/ChangeSignal.h"
 
 #include <atomic>
 #include <vector>
@@ -15,7 +16,7 @@ public:
     // Each parameter's value, in the processor's order.
     using Sound = std::vector<float>;
 
-    explicit SoundSlots (juce::AudioProcessor& processor);
+    explicit SoundSlots (const ParameterSetter& parameters);
 
     bool showingB() const { return b.load(); }
     // B has been shown at some time: both slots are worth keeping.
@@ -37,10 +38,13 @@ public:
     juce::String otherText() const;
     void restore (bool showB, const juce::String& otherText);
 
+    // Heard on the message thread when the shown slot changes, by the switch, undo or a restored state.
+    ChangeSignal changes;
+
 private:
     void load (const Sound& sound);
 
-    juce::AudioProcessor& owner;
+    const ParameterSetter& parameters;
     // Read by the editor's switch while a host may be restoring a state.
     std::atomic<bool> b { false };
     Sound other;

@@ -1,34 +1,26 @@
 #include "EditHistory.h"
 
-EditHistory::EditHistory (juce::AudioProcessor& processor) : owner (processor)
+EditHistory::EditHistory (juce::AudioProcessor& processor) : parameters (processor.getParameters())
 {
-    for (auto* parameter : owner.getParameters())
-        parameter->addListener (this);
+    for (int i = 0; i < parameters.size(); ++i)
+        parameters[i].addListener (this);
 }
 
 EditHistory::~EditHistory()
 {
-    for (auto* parameter : owner.getParameters())
-        parameter->removeListener (this);
-}
-
-std::vector<float> EditHistory::values() const
-{
-    std::vector<float> all;
-    for (auto* parameter : owner.getParameters())
-        all.push_back (parameter->getValue());
-    return all;
+    for (int i = 0; i < parameters.size(); ++i)
+        parameters[i].removeListener (this);
 }
 
 bool EditHistory::recordAsOneStep (const std::function<void()>& action)
 {
-    const auto before = values();
+    const auto before = parameters.values();
     {
         // The action's own gestures belong to this one step.
         const juce::ScopedValueSetter<bool> quiet (replaying, true);
         action();
     }
-    const auto after = values();
+    const auto after = parameters.values();
 
     Step step;
     for (size_t i = 0; i < before.size(); ++i)
@@ -46,13 +38,14 @@ void EditHistory::alsoOnLastStep (std::function<void()> onUndo, std::function<vo
     }
 }
 
-// Only the editor's controls and loads begin gestures, on the message thread; hosts set values without.
+// Gestures on the message thread are the musician's: the editor's controls, loads and learned controllers
+// (and a program chosen in the host's own menu). Automation arrives without them, or on other threads.
 void EditHistory::parameterGestureChanged (int index, bool starting)
 {
     if (replaying || ! juce::MessageManager::getInstance()->isThisTheMessageThread())
         return;
 
-    const auto value = owner.getParameters()[index]->getValue();
+    const auto value = parameters[index].getValue();
     if (starting)
     {
         gestureStarts.emplace (index, value);
@@ -83,12 +76,7 @@ void EditHistory::apply (const Step& step, bool forwards)
 {
     const juce::ScopedValueSetter<bool> quiet (replaying, true);
     for (const auto& change : step.changes)
-    {
-        auto* parameter = owner.getParameters()[change.index];
-        parameter->beginChangeGesture();
-        parameter->setValueNotifyingHost (forwards ? change.after : change.before);
-        parameter->endChangeGesture();
-    }
+        parameters.set (change.index, forwards ? change.after : change.before);
     if (const auto& then = forwards ? step.onRedo : step.onUndo)
         then();
 }

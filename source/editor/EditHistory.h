@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "params/ParameterSetter.h"
 
 #include <functional>
 #include <map>
@@ -45,9 +45,8 @@ private:
     void apply (const Step& step, bool forwards);
     // Takes the last step of one list, sets its values one way and puts it on the other list.
     bool move (std::vector<Step>& from, std::vector<Step>& to, bool forwards);
-    std::vector<float> values() const;
 
-    juce::AudioProcessor& owner;
+    const ParameterSetter parameters;
     std::vector<Step> done, undone;
     std::map<int, float> gestureStarts; // parameter index -> value when its gesture began
     bool replaying = false;

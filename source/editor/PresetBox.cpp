@@ -1,18 +1,19 @@
 #include "PresetBox.h"
 
 #include "MenuChoice.h"
+#include "presets/FactorySounds.h"
 
 namespace
 {
 constexpr int firstActionId = 1000001;
-constexpr int checkMilliseconds = 100; // how soon the mark follows a change made by automation
 const juce::String untitled { "Untitled" };
 } // namespace
 
-PresetBox::PresetBox (NimboProcessor& p, EditHistory& h, lum::ui::InlineDialog& d, BrowserMemory& m,
+PresetBox::PresetBox (LoadedPreset& l, Sounds s, EditHistory& h, lum::ui::InlineDialog& d, BrowserMemory& m,
                       PresetLibrary presets)
     : juce::ComboBox (juce::String()),
-      processor (p),
+      loaded (l),
+      sounds (std::move (s)),
       history (h),
       dialog (d),
       memory (m),
@@ -20,10 +21,12 @@ PresetBox::PresetBox (NimboProcessor& p, EditHistory& h, lum::ui::InlineDialog& 
 {
     rebuild();
     refresh();
-    startTimer (checkMilliseconds);
+    // A chosen item shows its own text; a load that was refused puts the loaded sound's name back.
+    onChange = [this] { refresh(); };
+    loaded.changes.addListener (this);
 }
 
-PresetBox::~PresetBox() { stopTimer(); }
+PresetBox::~PresetBox() { loaded.changes.removeListener (this); }
 
 void PresetBox::showPopup()
 {
@@ -46,8 +49,9 @@ void PresetBox::rebuild()
         menu.addItem (std::move (item));
     };
 
-    for (int i = 0; i < processor.getNumPrograms(); ++i)
-        add (processor.getProgramName (i), i + 1, [this, i] { loadFactory (i); }, true);
+    const auto& factory = Presets::getFactoryPresets();
+    for (int i = 0; i < (int) factory.size(); ++i)
+        add (factory[(size_t) i].name, i + 1, [this, i] { loadFactory (i); }, true);
 
     const auto names = library.names();
     if (! names.isEmpty())
@@ -59,7 +63,7 @@ void PresetBox::rebuild()
     auto id = firstActionId;
     add ("Browse...", id++, [this] { if (onBrowse) onBrowse(); }, false);
     add ("Save As...", id++, [this] { saveAs(); }, false);
-    if (processor.loadedPreset.isUser())
+    if (loaded.isUser())
     {
         add ("Rename...", id++, [this] { renameLoaded(); }, false);
         add ("Delete", id++, [this] { deleteLoaded(); }, false);
@@ -69,11 +73,10 @@ void PresetBox::rebuild()
 
 void PresetBox::refresh()
 {
-    const auto& loaded = processor.loadedPreset;
     juce::String name;
     switch (loaded.source())
     {
-        case LoadedPreset::Source::factory: name = processor.getProgramName (loaded.factoryProgram()); break;
+        case LoadedPreset::Source::factory: name = Presets::getFactoryPresets()[(size_t) loaded.factoryProgram()].name; break;
         case LoadedPreset::Source::user:    name = loaded.userName(); break;
         case LoadedPreset::Source::none:    name = untitled; break;
     }
@@ -86,34 +89,33 @@ void PresetBox::refresh()
 
 void PresetBox::recordLoad (const std::function<void()>& load)
 {
-    auto& loaded = processor.loadedPreset;
     const auto before = loaded.remembered();
     if (history.recordAsOneStep (load))
-        history.alsoOnLastStep ([&loaded, before] { loaded.recall (before); },
-                                [&loaded, after = loaded.remembered()] { loaded.recall (after); });
+        history.alsoOnLastStep ([this, before] { loaded.recall (before); },
+                                [this, after = loaded.remembered()] { loaded.recall (after); });
     refresh();
 }
 
 void PresetBox::loadFactory (int index)
 {
-    recordLoad ([this, index] { processor.setCurrentProgram (index); });
+    recordLoad ([this, index] { sounds.loadProgram (index); });
 }
 
 void PresetBox::loadUser (const juce::String& name)
 {
-    const auto loaded = library.load (name);
-    if (! loaded.preset.has_value())
+    const auto read = library.load (name);
+    if (! read.preset.has_value())
     {
-        // Nothing changes; the clock puts the loaded sound's name back in the box.
-        dialog.tell ("\"" + name + "\" was not loaded: " + loaded.error);
+        // Nothing changes; the box's change puts the loaded sound's name back.
+        dialog.tell ("\"" + name + "\" was not loaded: " + read.error);
         return;
     }
-    recordLoad ([&] { processor.loadUserPreset (name, *loaded.preset); });
+    recordLoad ([&] { sounds.loadPreset (name, *read.preset); });
 }
 
 void PresetBox::saveAs()
 {
-    const auto name = processor.loadedPreset.isUser() ? processor.loadedPreset.userName() : juce::String();
+    const auto name = loaded.isUser() ? loaded.userName() : juce::String();
     // The category and author last saved with: a musician saving a series rarely changes them.
     const auto author = memory.lastAuthor().isNotEmpty() ? memory.lastAuthor() : juce::SystemStats::getFullUserName();
     dialog.askForSound ("Save the sound as:", { name, memory.lastCategory(), author }, Presets::categories(),
@@ -131,7 +133,7 @@ void PresetBox::saveAs()
 
 void PresetBox::save (const lum::ui::InlineDialog::SoundDetails& details)
 {
-    auto sound = processor.currentSound (details.name);
+    auto sound = sounds.current (details.name);
     sound.category = details.category;
     sound.author = details.author.substring (0, PresetFile::maxNameLength);
     if (const auto error = library.save (details.name, sound); error.isNotEmpty())
@@ -141,13 +143,13 @@ void PresetBox::save (const lum::ui::InlineDialog::SoundDetails& details)
     }
     // Not being able to remember the defaults is no reason to bother the musician.
     memory.rememberSaved (sound.category, sound.author);
-    processor.loadedPreset.rememberUser (details.name);
+    loaded.rememberUser (details.name);
     refresh();
 }
 
 void PresetBox::renameLoaded()
 {
-    const auto from = processor.loadedPreset.userName();
+    const auto from = loaded.userName();
     dialog.askForName ("Rename \"" + from + "\" to:", from, [this, from] (const juce::String& typed)
     {
         const auto to = PresetFile::safeName (typed);
@@ -156,7 +158,7 @@ void PresetBox::renameLoaded()
             if (const auto error = library.rename (from, to); error.isNotEmpty())
                 return dialog.tell ("Not renamed: " + error);
             // Renaming changes no value: a changed sound stays marked.
-            processor.loadedPreset.renameUser (to);
+            loaded.renameUser (to);
             refresh();
         };
 
@@ -171,12 +173,12 @@ void PresetBox::renameLoaded()
 
 void PresetBox::deleteLoaded()
 {
-    const auto name = processor.loadedPreset.userName();
+    const auto name = loaded.userName();
     dialog.confirm ("Delete the preset \"" + name + "\"?", [this, name]
     {
         if (const auto error = library.remove (name); error.isNotEmpty())
             return dialog.tell ("Not deleted: " + error);
-        processor.loadedPreset.forget();
+        loaded.forget();
         refresh();
     });
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "EditHistory.h"
-#include "NimboProcessor.h"
 #include "presets/BrowserMemory.h"
+#include "presets/LoadedPreset.h"
 #include "presets/PresetLibrary.h"
 #include "ui/InlineDialog.h"
 
@@ -10,19 +10,29 @@
 
 // The editor's preset box: the factory sounds, then the user's presets by name, then Browse...,
 // Save As..., Rename..., Delete and Open Presets Folder. It shows the loaded sound's name, marked " *" once any
-// parameter differs from what the load left, however it changed. Every load is one undoable step.
+// parameter differs from what the load left, however it changed: the loaded preset tells it. Every load is
+// one undoable step.
 class PresetBox : public juce::ComboBox,
-                  private juce::Timer
+                  private juce::ChangeListener
 {
 public:
-    PresetBox (NimboProcessor& processor, EditHistory& history, lum::ui::InlineDialog& dialog, BrowserMemory& memory,
-               PresetLibrary library = PresetLibrary());
+    // What the box asks of the instrument: a factory program or a user preset loaded, and the sound as
+    // it is now under a name.
+    struct Sounds
+    {
+        std::function<void (int program)> loadProgram;
+        std::function<void (const juce::String& name, const Presets::Preset& preset)> loadPreset;
+        std::function<Presets::Preset (const juce::String& name)> current;
+    };
+
+    PresetBox (LoadedPreset& loaded, Sounds sounds, EditHistory& history, lum::ui::InlineDialog& dialog,
+               BrowserMemory& memory, PresetLibrary library = PresetLibrary());
     ~PresetBox() override;
 
     // The folder is read again each time the box opens, so files copied in by hand appear.
     void showPopup() override;
 
-    // Brings the shown name and mark up to date with the processor.
+    // Brings the shown name and mark up to date with the loaded preset.
     void refresh();
 
     // Each one undoable step, which also brings back the name of the sound loaded before.
@@ -35,7 +45,7 @@ public:
     static constexpr int firstUserId = 1001;
 
 private:
-    void timerCallback() override { refresh(); }
+    void changeListenerCallback (juce::ChangeBroadcaster*) override { refresh(); }
     void rebuild();
 
     void recordLoad (const std::function<void()>& load);
@@ -44,7 +54,8 @@ private:
     void renameLoaded();
     void deleteLoaded();
 
-    NimboProcessor& processor;
+    LoadedPreset& loaded;
+    Sounds sounds;
     EditHistory& history;
     lum::ui::InlineDialog& dialog;
     BrowserMemory& memory;

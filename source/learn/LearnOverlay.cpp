@@ -8,7 +8,7 @@ LearnOverlay::LearnOverlay (MidiLearn& l, lum::ui::SettingsMenu& menu, Controls 
     setInterceptsMouseClicks (false, false);
     for (auto& [control, id] : controls)
         control->addMouseListener (this, true);
-    learn.changes.addChangeListener (this);
+    learn.changes.addListener (this);
     menu.sections.push_back ([this] (juce::PopupMenu& m) { addTo (m); });
 }
 
@@ -16,7 +16,7 @@ LearnOverlay::~LearnOverlay()
 {
     // With the window closed nothing shows which control would take the next controller.
     learn.cancelLearning();
-    learn.changes.removeChangeListener (this);
+    learn.changes.removeListener (this);
     for (auto& [control, id] : controls)
         control->removeMouseListener (this);
 }

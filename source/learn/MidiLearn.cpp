@@ -1,21 +1,6 @@
 #include "MidiLearn.h"
 
-namespace
-{
-juce::StringArray idsOf (juce::AudioProcessor& processor)
-{
-    juce::StringArray ids;
-    for (auto* parameter : processor.getParameters())
-        if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter))
-            ids.add (withId->paramID);
-    return ids;
-}
-} // namespace
-
-MidiLearn::MidiLearn (juce::AudioProcessor& processor)
-    : router (processor.getParameters().size()), owner (processor), ids (idsOf (processor))
-{
-}
+MidiLearn::MidiLearn (const ParameterSetter& setter) : router (setter.size()), parameters (setter) {}
 
 MidiLearn::~MidiLearn()
 {
@@ -25,20 +10,20 @@ MidiLearn::~MidiLearn()
 
 void MidiLearn::startLearning (const juce::String& parameterId)
 {
-    router.learn (ids.indexOf (parameterId));
+    router.learn (parameters.indexOf (parameterId));
     runWhileNeeded();
-    changes.sendChangeMessage();
+    changes.signal();
 }
 
 void MidiLearn::cancelLearning()
 {
     router.learn (CcRouter::none);
-    changes.sendChangeMessage();
+    changes.signal();
 }
 
 juce::String MidiLearn::learning() const
 {
-    return ids[router.learnTarget()];
+    return parameters.ids()[router.learnTarget()];
 }
 
 std::optional<CcMapping> MidiLearn::mappingOf (const juce::String& parameterId) const
@@ -58,7 +43,7 @@ void MidiLearn::forget (const juce::String& parameterId)
                     list.end());
         routeAll();
     }
-    changes.sendChangeMessage();
+    changes.signal();
 }
 
 std::vector<CcMapping> MidiLearn::mappings() const
@@ -73,19 +58,19 @@ void MidiLearn::setMappings (const std::vector<CcMapping>& mappings)
         const juce::ScopedLock sl (lock);
         list.clear();
         for (const auto& mapping : mappings)
-            if (ids.contains (mapping.parameterId) && CcMapping::isLearnable (mapping.controller))
+            if (parameters.ids().contains (mapping.parameterId) && CcMapping::isLearnable (mapping.controller))
                 CcMapping::bindInto (list, mapping);
         routeAll();
     }
     runWhileNeeded();
-    changes.sendChangeMessage();
+    changes.signal();
 }
 
 void MidiLearn::routeAll()
 {
     std::vector<std::pair<CcMapping, int>> indexed;
     for (const auto& mapping : list)
-        indexed.emplace_back (mapping, ids.indexOf (mapping.parameterId));
+        indexed.emplace_back (mapping, parameters.indexOf (mapping.parameterId));
     router.route (indexed);
 }
 
@@ -95,26 +80,25 @@ void MidiLearn::deliver()
     {
         {
             const juce::ScopedLock sl (lock);
-            CcMapping::bindInto (list, { heard.controller, CcMapping::anyChannel, ids[heard.parameterIndex] });
+            CcMapping::bindInto (list, { heard.controller, CcMapping::anyChannel, parameters.ids()[heard.parameterIndex] });
             routeAll();
         }
-        changes.sendChangeMessage();
+        changes.signal();
     }
 
-    const auto& parameters = owner.getParameters();
     for (int i = 0; i < router.numParameters(); ++i)
     {
         float value = 0.0f;
         if (router.takeMove (i, value))
         {
             if (restingTicks.count (i) == 0)
-                parameters[i]->beginChangeGesture();
-            parameters[i]->setValueNotifyingHost (value);
+                parameters.begin (i);
+            parameters.move (i, value);
             restingTicks[i] = 0;
         }
         else if (auto open = restingTicks.find (i); open != restingTicks.end() && ++open->second * deliverMs >= restMs)
         {
-            parameters[i]->endChangeGesture();
+            parameters.end (i);
             restingTicks.erase (open);
         }
     }
@@ -146,6 +130,6 @@ bool MidiLearn::hasWork() const
 void MidiLearn::endGestures()
 {
     for (const auto& [index, ticks] : restingTicks)
-        owner.getParameters()[index]->endChangeGesture();
+        parameters.end (index);
     restingTicks.clear();
 }

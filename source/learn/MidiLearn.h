@@ -1,8 +1,8 @@
 #pragma once
 
 #include "CcRouter.h"
-
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "params/ParameterSetter.h"
+#include "processor/ChangeSignal.h"
 
 #include <map>
 #include <optional>
@@ -15,7 +15,7 @@
 class MidiLearn : private juce::Timer
 {
 public:
-    explicit MidiLearn (juce::AudioProcessor& processor);
+    explicit MidiLearn (const ParameterSetter& parameters);
     ~MidiLearn() override;
 
     CcRouter router;
@@ -31,7 +31,7 @@ public:
     std::vector<CcMapping> mappings() const;
     void setMappings (const std::vector<CcMapping>& mappings);
     // The parameters' IDs in their order: the only ones a mapping may name.
-    const juce::StringArray& parameterIds() const { return ids; }
+    const juce::StringArray& parameterIds() const { return parameters.ids(); }
 
     // Binds what the audio thread heard while learning, and hands the controllers' values to the
     // parameters. The timer calls it; a test may call it directly.
@@ -39,7 +39,7 @@ public:
 
     // Told on the message thread when a mapping is learned, forgotten or replaced, or learning starts
     // or stops.
-    juce::ChangeBroadcaster changes;
+    ChangeSignal changes;
 
     static constexpr int deliverMs = 15;
     // A gesture ends after the controller has rested this long.
@@ -53,8 +53,7 @@ private:
     void stopWhenIdle();
     bool hasWork() const; // called with the lock held
 
-    juce::AudioProcessor& owner;
-    juce::StringArray ids;
+    const ParameterSetter& parameters;
     mutable juce::CriticalSection lock;
     std::vector<CcMapping> list;
     std::map<int, int> restingTicks; // open gestures: parameter index -> ticks without a move

@@ -2,12 +2,7 @@
 
 #include "ui/Theme.h"
 
-namespace
-{
-constexpr int pollMs = 250;
-}
-
-MpeMenu::MpeMenu (NimboProcessor& p, lum::ui::SettingsMenu& menu) : processor (p)
+MpeMenu::MpeMenu (MpeZone& z, lum::ui::SettingsMenu& menu) : zone (z)
 {
     menu.sections.push_back ([this] (juce::PopupMenu& m) { addTo (m); });
     sign.setFont (lum::ui::monoFont (lum::ui::currentTheme().smallSize + 1.0f));
@@ -15,24 +10,26 @@ MpeMenu::MpeMenu (NimboProcessor& p, lum::ui::SettingsMenu& menu) : processor (p
     sign.setJustificationType (juce::Justification::centred);
     sign.setTooltip ("MPE is on: each note bends, presses and slides on its own");
     addChildComponent (sign);
-    timerCallback();
-    startTimer (pollMs);
+    zone.changes.addListener (this);
+    showSign();
 }
+
+MpeMenu::~MpeMenu() { zone.changes.removeListener (this); }
 
 void MpeMenu::resized() { sign.setBounds (getLocalBounds()); }
 
 void MpeMenu::addTo (juce::PopupMenu& menu)
 {
     using Mode = MpeLayout::Mode;
-    const auto layout = processor.getMpeLayout();
+    const auto layout = zone.get();
     menu.addSectionHeader ("MPE");
     const auto choose = [this] (Mode mode)
     {
-        auto chosen = processor.getMpeLayout();
+        auto chosen = zone.get();
         chosen.mode = mode;
         chosen.members = MpeLayout::maxMembers;
-        processor.setMpeLayout (chosen);
-        timerCallback();
+        zone.set (chosen);
+        showSign();
     };
     menu.addItem ("MPE Off", true, layout.mode == Mode::off, [choose] { choose (Mode::off); });
     menu.addItem ("MPE Lower Zone", true, layout.mode == Mode::lower, [choose] { choose (Mode::lower); });
@@ -43,17 +40,17 @@ void MpeMenu::addTo (juce::PopupMenu& menu)
     {
         ranges.addItem (juce::String (semitones) + " semitones", true, layout.memberRange == (float) semitones, [this, semitones]
         {
-            auto chosen = processor.getMpeLayout();
+            auto chosen = zone.get();
             chosen.memberRange = (float) semitones;
-            processor.setMpeLayout (chosen);
+            zone.set (chosen);
         });
     }
     menu.addSubMenu ("MPE Bend Range", ranges);
 }
 
-void MpeMenu::timerCallback()
+void MpeMenu::showSign()
 {
-    const auto on = processor.getMpeLayout().isOn();
+    const auto on = zone.get().isOn();
     if (sign.isVisible() != on)
         sign.setVisible (on);
 }

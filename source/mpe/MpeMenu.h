@@ -1,17 +1,17 @@
 #pragma once
 
-#include "NimboProcessor.h"
+#include "MpeZone.h"
 #include "ui/SettingsMenu.h"
 
 // MPE's part of the editor's settings menu (off, lower or upper zone, and the member bend range), and
-// the header's "MPE" sign while it is on. A controller's configuration message can switch MPE from
-// the audio thread, which cannot tell the window: the sign looks a few times a second and repaints
-// only when the setting has changed.
+// the header's "MPE" sign while it is on. The zone tells the sign of every change, the player's
+// configuration messages on the audio thread included.
 class MpeMenu : public juce::Component,
-                private juce::Timer
+                private juce::ChangeListener
 {
 public:
-    MpeMenu (NimboProcessor& processor, lum::ui::SettingsMenu& menu);
+    MpeMenu (MpeZone& zone, lum::ui::SettingsMenu& menu);
+    ~MpeMenu() override;
 
     // Semitones the menu offers for the member channels' bend.
     static constexpr int bendRanges[] = { 12, 24, 36, 48, 60, 72, 96 };
@@ -20,8 +20,9 @@ public:
 
 private:
     void addTo (juce::PopupMenu& menu);
-    void timerCallback() override;
+    void changeListenerCallback (juce::ChangeBroadcaster*) override { showSign(); }
+    void showSign();
 
-    NimboProcessor& processor;
+    MpeZone& zone;
     juce::Label sign { {}, "MPE" };
 };

@@ -26,7 +26,12 @@ MpeLayout MpeZone::unpack (std::uint32_t packed) noexcept
     return layout;
 }
 
-void MpeZone::set (MpeLayout layout) noexcept { shared.store (pack (layout)); }
+void MpeZone::set (MpeLayout layout)
+{
+    const auto packed = pack (layout);
+    if (shared.exchange (packed) != packed)
+        changes.signal();
+}
 
 MpeLayout MpeZone::get() const noexcept { return unpack (shared.load()); }
 
@@ -39,17 +44,18 @@ bool MpeZone::follow() noexcept
     return true;
 }
 
-bool MpeZone::apply (const MpeLayout& layout) noexcept
+bool MpeZone::apply (const MpeLayout& layout)
 {
     const auto held = unpack (pack (layout)); // in the steps the shared word keeps
     if (held == now)
         return false;
     now = held;
     shared.store (pack (held));
+    changes.signal();
     return true;
 }
 
-bool MpeZone::controller (int channel, int number, int value) noexcept
+bool MpeZone::controller (int channel, int number, int value)
 {
     // A data byte above 127 is no message a controller sends: a damaged stream is passed over.
     if (! juce::isPositiveAndBelow (number, 128) || ! juce::isPositiveAndBelow (value, 128))

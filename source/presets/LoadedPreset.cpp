@@ -1,22 +1,31 @@
 #include "LoadedPreset.h"
 
-LoadedPreset::LoadedPreset (juce::AudioProcessor& processor)
-    : owner (processor),
-      count (processor.getParameters().size()),
+LoadedPreset::LoadedPreset (const ParameterSetter& setter)
+    : parameters (setter),
+      count (setter.size()),
       reference (new std::atomic<float>[(size_t) count])
 {
     snapshot();
+    for (int i = 0; i < count; ++i)
+        parameters[i].addListener (this);
+}
+
+LoadedPreset::~LoadedPreset()
+{
+    for (int i = 0; i < count; ++i)
+        parameters[i].removeListener (this);
 }
 
 float LoadedPreset::currentValue (int index) const
 {
-    return owner.getParameters().getUnchecked (index)->getValue();
+    return parameters[index].getValue();
 }
 
 void LoadedPreset::snapshot()
 {
     for (int i = 0; i < count; ++i)
         reference[(size_t) i].store (currentValue (i));
+    changes.signal();
 }
 
 void LoadedPreset::rememberFactory (int index)
@@ -39,13 +48,17 @@ void LoadedPreset::rememberUser (const juce::String& newName)
 
 void LoadedPreset::renameUser (const juce::String& newName)
 {
-    const juce::ScopedLock lock (nameLock);
-    name = newName;
+    {
+        const juce::ScopedLock lock (nameLock);
+        name = newName;
+    }
+    changes.signal();
 }
 
 void LoadedPreset::forget()
 {
     from.store (Source::none);
+    changes.signal();
 }
 
 juce::String LoadedPreset::userName() const
@@ -100,4 +113,5 @@ void LoadedPreset::recall (const Memory& memory)
     for (int i = 0; i < count && i < (int) memory.reference.size(); ++i)
         reference[(size_t) i].store (memory.reference[(size_t) i]);
     from.store (memory.source);
+    changes.signal();
 }

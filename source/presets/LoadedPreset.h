@@ -1,6 +1,7 @@
 #pragma once
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "params/ParameterSetter.h"
+#include "processor/ChangeSignal.h"
 
 #include <atomic>
 #include <memory>
@@ -10,12 +11,14 @@
 // Which sound was loaded last (a factory program or a user preset by name) and the parameter values
 // it left, so the editor can mark the sound as changed whether the musician or automation changed it,
 // and show the same after being closed and opened again. Kept by the processor.
-class LoadedPreset
+class LoadedPreset : private juce::AudioProcessorParameter::Listener
 {
 public:
-    explicit LoadedPreset (juce::AudioProcessor& processor);
+    explicit LoadedPreset (const ParameterSetter& parameters);
+    ~LoadedPreset() override;
 
-    // Any thread, even the audio thread (a host may change programs there): no allocation, no lock.
+    // Any thread, even the audio thread (a host may change programs there): no allocation, no lock but
+    // the framework's message queue, which it posts to only while a window shows the preset.
     void rememberFactory (int index);
     // Message thread or the host's state thread.
     void rememberUser (const juce::String& name);
@@ -52,11 +55,17 @@ public:
     // The program to save with the sound, when known.
     std::optional<int> savedProgram() const;
 
+    // Heard on the message thread when the loaded sound, its name or its mark may have changed: after
+    // a load and after any parameter moves, from whichever thread moved it.
+    ChangeSignal changes;
+
 private:
     void snapshot();
     float currentValue (int index) const;
+    void parameterValueChanged (int, float) override { changes.signal(); }
+    void parameterGestureChanged (int, bool) override {}
 
-    juce::AudioProcessor& owner;
+    const ParameterSetter& parameters;
     const int count;
     std::unique_ptr<std::atomic<float>[]> reference;
     std::atomic<Source> from { Source::factory };

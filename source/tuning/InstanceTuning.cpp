@@ -96,5 +96,5 @@ void InstanceTuning::apply (const juce::String& scaleToUse, const juce::String& 
         mapping = mappingToUse;
         handOver.handOver (std::move (table));
     }
-    changes.sendChangeMessage();
+    changes.signal();
 }

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "TuningHandOver.h"
-
-#include <juce_events/juce_events.h>
+#include "processor/ChangeSignal.h"
 
 #include <mutex>
 
@@ -32,7 +31,7 @@ public:
     const lum::syn::TuningTable& forAudio() noexcept { return handOver.current(); }
 
     // Told on the message thread whenever the tuning changes, by the editor or a restored state.
-    juce::ChangeBroadcaster changes;
+    ChangeSignal changes;
 
 private:
     void apply (const juce::String& scale, const juce::String& mapping);

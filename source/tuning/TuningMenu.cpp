@@ -2,20 +2,20 @@
 
 #include "TuningLibrary.h"
 
-TuningMenu::TuningMenu (NimboProcessor& p, lum::ui::SettingsMenu& menu, lum::ui::InlineDialog& d, lum::ui::FilePanel& f)
-    : processor (p), settings (menu), dialog (d), files (f), lastFolder (TuningLibrary::userFolder())
+TuningMenu::TuningMenu (InstanceTuning& t, lum::ui::SettingsMenu& menu, lum::ui::InlineDialog& d, lum::ui::FilePanel& f)
+    : tuning (t), settings (menu), dialog (d), files (f), lastFolder (TuningLibrary::userFolder())
 {
     settings.sections.push_back ([this] (juce::PopupMenu& m) { addTo (m); });
-    processor.tuning.changes.addChangeListener (this);
+    tuning.changes.addListener (this);
     changeListenerCallback (nullptr);
 }
 
-TuningMenu::~TuningMenu() { processor.tuning.changes.removeChangeListener (this); }
+TuningMenu::~TuningMenu() { tuning.changes.removeListener (this); }
 
 void TuningMenu::addTo (juce::PopupMenu& menu)
 {
     menu.addSectionHeader ("Tuning");
-    menu.addItem ("Standard Tuning", true, processor.tuning.isStandard(), [this] { processor.tuning.reset(); });
+    menu.addItem ("Standard Tuning", true, tuning.isStandard(), [this] { tuning.reset(); });
 
     const auto entries = TuningLibrary::list();
     juce::PopupMenu scales, mappings;
@@ -44,12 +44,12 @@ void TuningMenu::addTo (juce::PopupMenu& menu)
 
 void TuningMenu::loadScaleFile (const juce::File& file)
 {
-    load (file, TuningFile::readScale (file), [this] (const juce::String& t) { return processor.tuning.loadScale (t); });
+    load (file, TuningFile::readScale (file), [this] (const juce::String& t) { return tuning.loadScale (t); });
 }
 
 void TuningMenu::loadMappingFile (const juce::File& file)
 {
-    load (file, TuningFile::readMapping (file), [this] (const juce::String& t) { return processor.tuning.loadMapping (t); });
+    load (file, TuningFile::readMapping (file), [this] (const juce::String& t) { return tuning.loadMapping (t); });
 }
 
 void TuningMenu::load (const juce::File& file, const TuningFile::Read& read,
@@ -63,5 +63,5 @@ void TuningMenu::load (const juce::File& file, const TuningFile::Read& read,
 
 void TuningMenu::changeListenerCallback (juce::ChangeBroadcaster*)
 {
-    settings.setStatus (processor.tuning.name());
+    settings.setStatus (tuning.name());
 }

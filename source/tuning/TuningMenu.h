@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NimboProcessor.h"
+#include "InstanceTuning.h"
 #include "TuningFile.h"
 #include "ui/FilePanel.h"
 #include "ui/InlineDialog.h"
@@ -12,7 +12,7 @@
 class TuningMenu : private juce::ChangeListener
 {
 public:
-    TuningMenu (NimboProcessor& processor, lum::ui::SettingsMenu& menu, lum::ui::InlineDialog& dialog,
+    TuningMenu (InstanceTuning& tuning, lum::ui::SettingsMenu& menu, lum::ui::InlineDialog& dialog,
                 lum::ui::FilePanel& filePanel);
     ~TuningMenu() override;
 
@@ -25,7 +25,7 @@ private:
                const std::function<juce::String (const juce::String&)>& apply);
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
 
-    NimboProcessor& processor;
+    InstanceTuning& tuning;
     lum::ui::SettingsMenu& settings;
     lum::ui::InlineDialog& dialog;
     lum::ui::FilePanel& files;

@@ -81,7 +81,7 @@ void HostedInstrument::selectPreset (int index)
     instance->setCurrentProgram (index);
 }
 
-const Params::Spec* HostedInstrument::find (const juce::String& id)
+const Params::Spec* HostedInstrument::specOf (const juce::String& id)
 {
     for (const auto& spec : Params::table())
         if (id == spec.id)
@@ -97,7 +97,7 @@ void HostedInstrument::setPlain (const Params::Spec& spec, float value)
 
 void HostedInstrument::setParameter (const juce::String& id, double plainValue)
 {
-    const auto* spec = find (id);
+    const auto* spec = specOf (id);
     if (spec == nullptr)
     {
         juce::StringArray ids;
@@ -118,7 +118,7 @@ void HostedInstrument::setParameter (const juce::String& id, double plainValue)
 void HostedInstrument::applyPreset (const Presets::Preset& preset)
 {
     for (const auto& [id, value] : preset.values)
-        if (const auto* spec = find (id); spec != nullptr)
+        if (const auto* spec = specOf (id); spec != nullptr)
             setPlain (*spec, value);
 }
 

@@ -41,7 +41,7 @@ private:
     void changeSettings (const std::function<void (InstanceSettings&)>& change);
     // The hosted instance knows its parameters only by number; the table they come from gives each its
     // ID and range. Parameter i of the hosted instance is entry i of the table; nullptr for an unknown ID.
-    static const Params::Spec* find (const juce::String& id);
+    static const Params::Spec* specOf (const juce::String& id);
     void setPlain (const Params::Spec& spec, float value);
 
     std::unique_ptr<juce::AudioPluginInstance> instance;
