@@ -336,6 +336,8 @@ TEST_F (RenderTool, BadInputGetsOneLineAnExitStatusAndNoFile)
     dir.getChildFile ("entity.nimbopreset").replaceWithText ("<!DOCTYPE X [<!ENTITY a \"&a;\">]><NIMBO_PRESET version=\"1\" name=\"&a;\"/>");
     dir.getChildFile ("hidden-deep.nimbopreset").replaceWithText ("<x=\">" + juce::String::repeatedString ("<a>", 30000));
     dir.getChildFile ("misclosed.nimbopreset").replaceWithText ("<NIMBO_PRESET version=\"1\"></OTHER>");
+    const char notUtf8[] = "<NIMBO_PRESET version=\"1\" name=\"\xff\xfe\xc3\"/>";
+    dir.getChildFile ("not-utf8.nimbopreset").replaceWithData (notUtf8, sizeof (notUtf8) - 1);
     linkTo ("/dev/zero", "zero.nimbopreset");
     pipe ("pipe.nimbopreset");
     linkTo ("/dev/urandom", "random.scl");
@@ -369,6 +371,7 @@ TEST_F (RenderTool, BadInputGetsOneLineAnExitStatusAndNoFile)
         { { "--preset", "{dir}/entity.nimbopreset" }, 2, "entity.nimbopreset\": the file is damaged (it declares a document type, which no NIMBO file has)" },
         { { "--preset", "{dir}/hidden-deep.nimbopreset" }, 2, "hidden-deep.nimbopreset\": the file is damaged or not a preset (no readable XML: not well-formed (invalid token) at line 1)" },
         { { "--preset", "{dir}/misclosed.nimbopreset" }, 2, "misclosed.nimbopreset\": the file is damaged or not a preset (no readable XML: mismatched tag at line 1)" },
+        { { "--preset", "{dir}/not-utf8.nimbopreset" }, 2, "not-utf8.nimbopreset\": the file is damaged (its text is not UTF-8)" },
         { { "--scale", "{dir}/random.scl" }, 2, "random.scl: it is a device, not a file" },
         { { "--scale", "{dir}/pipe.scl" }, 2, "pipe.scl: it is a pipe, not a file" },
         { { "--scale", "{dir}" }, 2, ": it is a folder, not a file" },

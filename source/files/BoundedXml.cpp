@@ -3,14 +3,37 @@
 #include "FileGate.h"
 #include "XmlCheck.h"
 
+#include <optional>
+
 namespace BoundedXml
 {
+namespace
+{
+// Bytes that are not UTF-8 never become a string: the framework's string code walks past the end of a
+// broken sequence. A byte order mark is allowed, UTF-16's included, as the framework's own reader
+// allows it.
+std::optional<juce::String> textOf (const juce::MemoryBlock& bytes)
+{
+    const auto* data = static_cast<const char*> (bytes.getData());
+    const auto size = (int) bytes.getSize();
+    if (size >= 2 && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (data) || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (data)))
+        return juce::String::createStringFromData (data, size);
+    const auto bom = size >= 3 && juce::CharPointer_UTF8::isByteOrderMark (data) ? 3 : 0;
+    if (! juce::CharPointer_UTF8::isValidString (data + bom, size - bom))
+        return std::nullopt;
+    return juce::String::fromUTF8 (data + bom, size - bom);
+}
+} // namespace
+
 Result read (const juce::File& file, Limits limits)
 {
     const auto read = FileGate::read (file, limits.maxBytes, "the file is too large to be " + limits.kind);
     if (read.error.isNotEmpty())
         return { nullptr, read.error };
-    return parse (juce::String::createStringFromData (read.bytes.getData(), (int) read.bytes.getSize()), limits);
+    const auto text = textOf (read.bytes);
+    if (! text.has_value())
+        return { nullptr, "the file is damaged (its text is not UTF-8)" };
+    return parse (*text, limits);
 }
 
 Result parse (const juce::String& text, const Limits& limits)

@@ -5,6 +5,8 @@
 #include "syn/tuning/KeyboardMapping.h"
 #include "syn/tuning/ScalaScale.h"
 
+#include <string>
+
 namespace TuningFile
 {
 namespace
@@ -32,11 +34,22 @@ juce::String decode (const juce::MemoryBlock& bytes)
     if (juce::CharPointer_UTF8::isValidString (data, (int) size))
         return juce::String::fromUTF8 (data, (int) size);
 
-    juce::String latin1;
-    latin1.preallocateBytes (size * 2);
+    // Latin-1 as UTF-8 in one pass: appending to a string a character at a time copies it whole each
+    // time, which a megabyte of text turns into minutes.
+    std::string utf8;
+    utf8.reserve (size * 2);
     for (size_t i = 0; i < size; ++i)
-        latin1 += juce::String::charToString ((juce::juce_wchar) (juce::uint8) data[i]);
-    return latin1;
+    {
+        const auto byte = (unsigned char) data[i];
+        if (byte < 0x80)
+        {
+            utf8 += (char) byte;
+            continue;
+        }
+        utf8 += (char) (0xc0 | (byte >> 6));
+        utf8 += (char) (0x80 | (byte & 0x3f));
+    }
+    return juce::String::fromUTF8 (utf8.data(), (int) utf8.size());
 }
 
 template <typename Parse>
