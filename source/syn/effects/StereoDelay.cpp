@@ -1,0 +1,89 @@
+#include "StereoDelay.h"
+
+#include "syn/effects/SettingRamp.h"
+#include "syn/effects/SoftLimit.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lum::syn
+{
+void StereoDelay::prepare (double newSampleRate, int)
+{
+    sampleRate = newSampleRate;
+    samplesPerMs = (float) (sampleRate / 1000.0);
+    for (auto& line : lines)
+        line.prepare ((int) std::ceil (maxTimeMs * samplesPerMs) + 4);
+    glideCoefficient = (float) (1.0 - std::exp (-1.0 / (glideSeconds * sampleRate)));
+    for (auto* value : { &feedback, &mix, &crossing })
+        value->reset (sampleRate, rampSeconds);
+    lowCut.reset (sampleRate, rampSeconds);
+    highCut.reset (sampleRate, rampSeconds);
+    // Sound can sit unheard in a line for its whole length.
+    silence.prepare (sampleRate, maxTimeMs / 1000.0 + 0.1);
+    reset();
+}
+
+void StereoDelay::reset() noexcept
+{
+    for (auto& line : lines)
+        line.clear();
+    for (auto& tone : tones)
+        tone = {};
+    silence.reset();
+}
+
+float StereoDelay::onePoleCoefficient (float hz) const noexcept
+{
+    return 1.0f - std::exp (-6.2831853f * std::min (hz, (float) (0.45 * sampleRate)) / (float) sampleRate);
+}
+
+void StereoDelay::process (float* left, float* right, int numSamples, const Settings& settings) noexcept
+{
+    juce::ScopedNoDenormals noDenormals;
+    const auto inputQuiet = SilenceWatch::isQuiet (left, right, numSamples);
+    const auto atOnce = silence.isSilent();
+    rampTo (feedback, Settings::feedbackRange.clamp (settings.feedback), atOnce);
+    rampTo (mix, Settings::mixRange.clamp (settings.mix), atOnce);
+    rampTo (crossing, settings.pingPong ? 1.0f : 0.0f, atOnce);
+    rampTo (lowCut, Settings::lowCutRange.clamp (settings.lowCutHz), atOnce);
+    rampTo (highCut, Settings::highCutRange.clamp (settings.highCutHz), atOnce);
+    const auto targetSamples = Settings::timeRange.clamp (settings.timeMs) * samplesPerMs;
+    if (atOnce)
+        delaySamples = targetSamples;
+    if (inputQuiet && atOnce)
+        return;
+
+    float peak = 0.0f;
+    for (int start = 0; start < numSamples; start += tonePieceSamples)
+    {
+        const auto length = std::min (tonePieceSamples, numSamples - start);
+        lowCut.skip (length);
+        highCut.skip (length);
+        const auto lowCoefficient = onePoleCoefficient (lowCut.getCurrentValue());
+        const auto highCoefficient = onePoleCoefficient (highCut.getCurrentValue());
+        for (int i = start; i < start + length; ++i)
+        {
+            delaySamples += std::clamp ((targetSamples - delaySamples) * glideCoefficient, -maxGlideRate, maxGlideRate);
+            const auto wetLeft = tones[0].process (lines[0].readCubic (delaySamples), highCoefficient, lowCoefficient);
+            const auto wetRight = tones[1].process (lines[1].readCubic (delaySamples), highCoefficient, lowCoefficient);
+
+            const auto cross = crossing.getNextValue();
+            const auto amount = feedback.getNextValue();
+            const auto mono = 0.5f * (left[i] + right[i]);
+            const auto intoLeft = left[i] + cross * (mono - left[i]) + amount * (wetLeft + cross * (wetRight - wetLeft));
+            const auto intoRight = (1.0f - cross) * right[i] + amount * (wetRight + cross * (wetLeft - wetRight));
+            lines[0].write (softLimit (intoLeft));
+            lines[1].write (softLimit (intoRight));
+
+            const auto share = mix.getNextValue();
+            left[i] += share * (wetLeft - left[i]);
+            right[i] += share * (wetRight - right[i]);
+            peak = std::max (peak, std::max (std::abs (wetLeft), std::abs (wetRight)));
+        }
+    }
+
+    if (silence.observe (inputQuiet, peak, numSamples))
+        reset();
+}
+} // namespace lum::syn
