@@ -35,7 +35,7 @@ public:
 
 private:
     static constexpr int numValues = 7;
-    static constexpr int redesignSamples = 16; // while a setting moves
+    static constexpr int redesignSamples = 8; // while a setting moves
 
     void setTargets (const Settings& settings, bool atOnce) noexcept;
     void redesign() noexcept;

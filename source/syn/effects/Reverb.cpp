@@ -64,7 +64,8 @@ void Reverb::prepare (double newSampleRate, int)
             diffuser.gain = diffuserGains[d];
         }
     }
-    for (auto* value : { &damping, &preDelay, &width, &mix })
+    preDelay.prepare (sampleRate, preDelayGlideSeconds);
+    for (auto* value : { &damping, &width, &mix })
         value->reset (sampleRate, rampSeconds);
     size.reset (sampleRate, sizeRampSeconds);
     decay.reset (sampleRate, rampSeconds);
@@ -86,17 +87,27 @@ void Reverb::reset() noexcept
     silence.reset();
 }
 
-// Per block: gains for 60 dB over the decay time from each line's length now, and the damping's pole.
-void Reverb::updateLoop (int numSamples) noexcept
+// Per block: gains for 60 dB over the decay time from each line's length now, and the damping's pole,
+// each reached by the block's end in even steps: a jump in the loop's gain would click.
+void Reverb::updateLoop (int numSamples, bool atOnce) noexcept
 {
     scale = minScale + (1.0f - minScale) * size.getCurrentValue();
     decay.skip (numSamples);
     damping.skip (numSamples);
+    const auto perSample = 1.0f / (float) numSamples;
     const auto decayPerSample = -3.0f / (decay.getCurrentValue() * (float) sampleRate);
     for (int i = 0; i < numLines; ++i)
-        gains[i] = std::pow (10.0f, decayPerSample * lineSamples[i] * scale);
+    {
+        const auto target = std::pow (10.0f, decayPerSample * lineSamples[i] * scale);
+        if (atOnce)
+            gains[i] = target;
+        gainSteps[i] = (target - gains[i]) * perSample;
+    }
     const auto amount = damping.getCurrentValue();
-    pole = amount > 0.0f ? std::exp (-6.2831853f * dampingHz / (amount * (float) sampleRate)) : 0.0f;
+    const auto targetPole = amount > 0.0f ? std::exp (-6.2831853f * dampingHz / (amount * (float) sampleRate)) : 0.0f;
+    if (atOnce)
+        pole = targetPole;
+    poleStep = (targetPole - pole) * perSample;
 }
 
 void Reverb::runLines (float intoLeft, float intoRight, float& wetLeft, float& wetRight) noexcept
@@ -109,10 +120,12 @@ void Reverb::runLines (float intoLeft, float intoRight, float& wetLeft, float& w
         // sin (sway + place) by the sum of angles: each line sways a sixteenth of a cycle after the last.
         const auto read = lines[i].readCubic (lineSamples[i] * scale + swayS * swayCosine[i] + swayC * swaySine[i]);
         lowPassed[i] = read + pole * (lowPassed[i] - read);
+        gains[i] += gainSteps[i];
         out[i] = gains[i] * lowPassed[i];
         wetLeft += signOf (i, 0) * out[i];
         wetRight += signOf (i, 1) * out[i];
     }
+    pole += poleStep;
     hadamard (out);
     for (int i = 0; i < numLines; ++i)
         lines[i].write (0.25f * out[i] + inputGain * (signOf (i, 2) * intoLeft + signOf (i, 3) * intoRight));
@@ -128,20 +141,22 @@ void Reverb::process (float* left, float* right, int numSamples, const Settings&
     rampTo (size, Settings::sizeRange.clamp (settings.size), atOnce);
     rampTo (decay, Settings::decayRange.clamp (settings.decaySeconds), atOnce);
     rampTo (damping, Settings::dampingRange.clamp (settings.damping), atOnce);
-    rampTo (preDelay, Settings::preDelayRange.clamp (settings.preDelayMs) * samplesPerMs, atOnce);
+    const auto preDelaySamples = Settings::preDelayRange.clamp (settings.preDelayMs) * samplesPerMs;
+    if (atOnce)
+        preDelay.samples = preDelaySamples;
     rampTo (width, Settings::widthRange.clamp (settings.width), atOnce);
     rampTo (mix, Settings::mixRange.clamp (settings.mix), atOnce);
     if (inputQuiet && atOnce)
         return;
 
-    updateLoop (numSamples);
+    updateLoop (numSamples, atOnce);
     const auto swayStep = (double) swayHz / sampleRate;
     float* const io[2] = { left, right };
     float peak = 0.0f;
     for (int i = 0; i < numSamples; ++i)
     {
         // A pre-delay of 0 still reads two samples back, where the cubic has points on both sides.
-        const auto delay = 2.0f + preDelay.getNextValue();
+        const auto delay = 2.0f + preDelay.next (preDelaySamples);
         float into[2];
         for (int c = 0; c < 2; ++c)
         {

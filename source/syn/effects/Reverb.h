@@ -1,5 +1,6 @@
 #pragma once
 
+#include "syn/effects/DelayGlide.h"
 #include "syn/effects/DelayLine.h"
 #include "syn/effects/EffectRange.h"
 #include "syn/effects/Lfo.h"
@@ -30,7 +31,7 @@ public:
     };
 
     static constexpr int numLines = 16;
-    static constexpr double rampSeconds = 0.03, sizeRampSeconds = 0.3;
+    static constexpr double rampSeconds = 0.03, sizeRampSeconds = 0.3, preDelayGlideSeconds = 0.05;
     static constexpr float swayHz = 0.6f, swayMs = 0.25f;
     static constexpr float dampingHz = 1500.0f; // the loop's low-pass cutoff at damping 1; at damping d, this over d
 
@@ -58,7 +59,7 @@ private:
 
     static constexpr int diffusersPerChannel = 4;
 
-    void updateLoop (int numSamples) noexcept;
+    void updateLoop (int numSamples, bool atOnce) noexcept;
     void runLines (float intoLeft, float intoRight, float& wetLeft, float& wetRight) noexcept;
 
     double sampleRate = 48000.0;
@@ -68,10 +69,11 @@ private:
     DelayLine lines[numLines];
     float lineSamples[numLines] {};          // each line's length at size 1
     float swayCosine[numLines] {}, swaySine[numLines] {}; // each line's place in the sway's cycle
-    float gains[numLines] {}, lowPassed[numLines] {};
-    float scale = 1.0f, pole = 0.0f;
+    float gains[numLines] {}, gainSteps[numLines] {}, lowPassed[numLines] {};
+    float scale = 1.0f, pole = 0.0f, poleStep = 0.0f;
     LfoPhase sway;
-    juce::SmoothedValue<float> size, damping, preDelay, width, mix;
+    DelayGlide preDelay;
+    juce::SmoothedValue<float> size, damping, width, mix;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Multiplicative> decay { 1.0f };
     SilenceWatch silence;
 };

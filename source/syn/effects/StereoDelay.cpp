@@ -14,7 +14,7 @@ void StereoDelay::prepare (double newSampleRate, int)
     samplesPerMs = (float) (sampleRate / 1000.0);
     for (auto& line : lines)
         line.prepare ((int) std::ceil (maxTimeMs * samplesPerMs) + 4);
-    glideCoefficient = (float) (1.0 - std::exp (-1.0 / (glideSeconds * sampleRate)));
+    time.prepare (sampleRate, glideSeconds);
     for (auto* value : { &feedback, &mix, &crossing })
         value->reset (sampleRate, rampSeconds);
     lowCut.reset (sampleRate, rampSeconds);
@@ -50,7 +50,7 @@ void StereoDelay::process (float* left, float* right, int numSamples, const Sett
     rampTo (highCut, Settings::highCutRange.clamp (settings.highCutHz), atOnce);
     const auto targetSamples = Settings::timeRange.clamp (settings.timeMs) * samplesPerMs;
     if (atOnce)
-        delaySamples = targetSamples;
+        time.samples = targetSamples;
     if (inputQuiet && atOnce)
         return;
 
@@ -64,7 +64,7 @@ void StereoDelay::process (float* left, float* right, int numSamples, const Sett
         const auto highCoefficient = onePoleCoefficient (highCut.getCurrentValue());
         for (int i = start; i < start + length; ++i)
         {
-            delaySamples += std::clamp ((targetSamples - delaySamples) * glideCoefficient, -maxGlideRate, maxGlideRate);
+            const auto delaySamples = time.next (targetSamples);
             const auto wetLeft = tones[0].process (lines[0].readCubic (delaySamples), highCoefficient, lowCoefficient);
             const auto wetRight = tones[1].process (lines[1].readCubic (delaySamples), highCoefficient, lowCoefficient);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "syn/effects/DelayGlide.h"
 #include "syn/effects/DelayLine.h"
 #include "syn/effects/EffectRange.h"
 #include "syn/effects/SilenceWatch.h"
@@ -10,8 +11,7 @@ namespace lum::syn
 {
 // An echo per channel, or ping-pong: both channels' sum goes into the left line and each line feeds
 // the other, so the repeats cross from side to side. In the loop a low cut and a high cut thin and
-// darken every repeat, and a soft limit keeps even full feedback below full scale. A new time glides
-// like a tape head, the pitch bending by at most half, so it never clicks.
+// darken every repeat, and a soft limit keeps even full feedback below full scale. A new time glides.
 class StereoDelay
 {
 public:
@@ -31,7 +31,6 @@ public:
     };
 
     static constexpr double rampSeconds = 0.03, glideSeconds = 0.05;
-    static constexpr float maxGlideRate = 0.5f; // delay samples per sample: pitch within half and 1.5 times
 
     void prepare (double sampleRate, int maxBlock);
     void reset() noexcept;
@@ -56,7 +55,8 @@ private:
     float onePoleCoefficient (float hz) const noexcept;
 
     double sampleRate = 48000.0;
-    float samplesPerMs = 48.0f, delaySamples = 0.0f, glideCoefficient = 0.0f;
+    float samplesPerMs = 48.0f;
+    DelayGlide time;
     DelayLine lines[2];
     Tone tones[2];
     juce::SmoothedValue<float> feedback, mix, crossing; // crossing: 0 straight, 1 ping-pong
