@@ -9,19 +9,20 @@ namespace lum::syn
 // a jump, and the read moves at most half a sample per sample, so the pitch bends by at most half.
 struct DelayGlide
 {
-    static constexpr float maxRate = 0.5f;
+    static constexpr double maxRate = 0.5;
 
-    float samples = 0.0f, coefficient = 1.0f;
+    // In double: a float near a long delay would stop short of its target, the last steps rounding away.
+    double samples = 0.0, coefficient = 1.0;
 
     void prepare (double sampleRate, double seconds) noexcept
     {
-        coefficient = (float) (1.0 - std::exp (-1.0 / (seconds * sampleRate)));
+        coefficient = 1.0 - std::exp (-1.0 / (seconds * sampleRate));
     }
 
-    float next (float target) noexcept
+    float next (double target) noexcept
     {
         samples += std::clamp ((target - samples) * coefficient, -maxRate, maxRate);
-        return samples;
+        return (float) samples;
     }
 };
 } // namespace lum::syn

@@ -65,16 +65,17 @@ void StereoDelay::process (float* left, float* right, int numSamples, const Sett
         for (int i = start; i < start + length; ++i)
         {
             const auto delaySamples = time.next (targetSamples);
-            const auto wetLeft = tones[0].process (lines[0].readCubic (delaySamples), highCoefficient, lowCoefficient);
-            const auto wetRight = tones[1].process (lines[1].readCubic (delaySamples), highCoefficient, lowCoefficient);
+            const auto wetLeft = lines[0].readCubic (delaySamples);
+            const auto wetRight = lines[1].readCubic (delaySamples);
 
             const auto cross = crossing.getNextValue();
             const auto amount = feedback.getNextValue();
             const auto mono = 0.5f * (left[i] + right[i]);
             const auto intoLeft = left[i] + cross * (mono - left[i]) + amount * (wetLeft + cross * (wetRight - wetLeft));
             const auto intoRight = (1.0f - cross) * right[i] + amount * (wetRight + cross * (wetLeft - wetRight));
-            lines[0].write (softLimit (intoLeft));
-            lines[1].write (softLimit (intoRight));
+            // Limited last, so nothing read back, and so nothing heard, is ever beyond full scale.
+            lines[0].write (softLimit (tones[0].process (intoLeft, highCoefficient, lowCoefficient)));
+            lines[1].write (softLimit (tones[1].process (intoRight, highCoefficient, lowCoefficient)));
 
             const auto share = mix.getNextValue();
             left[i] += share * (wetLeft - left[i]);
