@@ -1,4 +1,6 @@
 #include "WindowHarness.h"
+#include "editor/SoundBrowser.h"
+#include "ui/InlineDialog.h"
 #include "ui/MeterComponent.h"
 
 #include <thread>
@@ -129,4 +131,48 @@ TEST (EditorWindow, MeterSleepsInSilenceAndWakesForANote)
         pumpMessages (20);
     EXPECT_GT (meter->displayedValue(), 0.3f) << "the note did not wake the meter";
     EXPECT_TRUE (meter->isTimerRunning());
+}
+
+// A live text box keeps the desktop's mouse clock ticking ten times a second, so the search and name
+// boxes exist only while the browser or a dialog that asks for a name is open.
+TEST (EditorWindow, HoldsNoTextBoxWhileNothingAsksForText)
+{
+    const auto textBoxes = [] (juce::Component& root)
+    {
+        std::function<int (juce::Component&)> count = [&count] (juce::Component& parent)
+        {
+            auto found = 0;
+            for (auto* child : parent.getChildren())
+                found += (dynamic_cast<juce::TextEditor*> (child) != nullptr ? 1 : 0) + count (*child);
+            return found;
+        };
+        return count (root);
+    };
+    // The boxes go once the event that hid them has been handled.
+    const auto gone = [&] (juce::Component& root)
+    {
+        for (auto deadline = juce::Time::getMillisecondCounter() + 5000; textBoxes (root) > 0;)
+        {
+            if (juce::Time::getMillisecondCounter() > deadline)
+                return false;
+            pumpMessages (10);
+        }
+        return true;
+    };
+
+    NimboProcessor processor;
+    auto editor = openAsHost (processor);
+    EXPECT_EQ (textBoxes (*editor), 0);
+
+    auto& browser = *findChild<SoundBrowser> (*editor);
+    browser.open();
+    EXPECT_EQ (textBoxes (*editor), 1) << "the search box";
+    browser.close();
+    EXPECT_TRUE (gone (*editor));
+
+    auto& dialog = *findChild<lum::ui::InlineDialog> (*editor);
+    dialog.askForName ("Name?", "Pad", [] (const juce::String&) {});
+    EXPECT_EQ (textBoxes (*editor), 1) << "the name box";
+    dialog.dismiss();
+    EXPECT_TRUE (gone (*editor));
 }

@@ -20,11 +20,6 @@ SoundBrowser::SoundBrowser (const LoadedPreset& loadedPreset, BrowserMemory& bro
     setVisible (false);
     setWantsKeyboardFocus (true);
 
-    search.setTextToShowWhenEmpty ("Search name, category or author", lum::ui::currentTheme().textMuted);
-    search.setFont (lum::ui::sansFont (15.0f, false));
-    search.onTextChange = [this] { filter(); };
-    search.addKeyListener (this);
-
     category.addItem (everyCategory, 1);
     category.addItemList (Presets::categories(), 2);
     category.setSelectedId (1, juce::dontSendNotification);
@@ -38,8 +33,16 @@ SoundBrowser::SoundBrowser (const LoadedPreset& loadedPreset, BrowserMemory& bro
     list.setColour (juce::ListBox::outlineColourId, lum::ui::currentTheme().outline);
     list.setOutlineThickness (1);
 
-    for (auto* child : std::initializer_list<juce::Component*> { &search, &category, &favouritesFirst, &closeButton, &list })
+    for (auto* child : std::initializer_list<juce::Component*> { &category, &favouritesFirst, &closeButton, &list })
         addAndMakeVisible (child);
+}
+
+void SoundBrowser::setUpSearch (juce::TextEditor& box)
+{
+    box.setTextToShowWhenEmpty ("Search name, category or author", lum::ui::currentTheme().textMuted);
+    box.setFont (lum::ui::sansFont (15.0f, false));
+    box.onTextChange = [this] { filter(); };
+    box.addKeyListener (this);
 }
 
 void SoundBrowser::gather()
@@ -54,7 +57,7 @@ void SoundBrowser::filter()
                             ? std::optional<size_t> (shown[(size_t) list.getSelectedRow()])
                             : loadedIndex();
 
-    currentFilter = { category.getSelectedId() > 1 ? category.getText() : juce::String(), search.getText(),
+    currentFilter = { category.getSelectedId() > 1 ? category.getText() : juce::String(), search.text(),
                       favouritesFirst.getToggleState() };
     shown = SoundSearch::order (sounds, currentFilter, memory.favourites());
     list.updateContent();
@@ -90,13 +93,16 @@ void SoundBrowser::open()
 
     // Not brought to the front: a refusal's message must still show over it.
     setVisible (true);
-    if (search.isShowing())
-        search.grabKeyboardFocus();
+    auto& box = search.show();
+    resized();
+    if (box.isShowing())
+        box.grabKeyboardFocus();
 }
 
 void SoundBrowser::close()
 {
     setVisible (false);
+    search.hide();
     // The editor takes the keys again, so undo and redo keep working.
     if (auto* parent = getParentComponent(); parent != nullptr && parent->isShowing())
         parent->grabKeyboardFocus();
@@ -237,7 +243,8 @@ void SoundBrowser::resized()
     bar.removeFromRight (8);
     category.setBounds (bar.removeFromRight (150));
     bar.removeFromRight (8);
-    search.setBounds (bar);
+    if (auto* box = search.box())
+        box->setBounds (bar);
 
     area.removeFromTop (8);
     area.removeFromBottom (barHeight);

@@ -3,6 +3,7 @@
 #include "presets/BrowserMemory.h"
 #include "presets/LoadedPreset.h"
 #include "presets/SoundSearch.h"
+#include "ui/TextBoxOnDemand.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -43,6 +44,7 @@ private:
     void returnKeyPressed (int row) override { load (row); }
     bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override;
 
+    void setUpSearch (juce::TextEditor& box);
     void gather();
     void filter();
     void load (int row);
@@ -56,7 +58,7 @@ private:
     SoundSearch::Filter currentFilter;
     bool gathered = false;
 
-    juce::TextEditor search;
+    lum::ui::TextBoxOnDemand search { *this, [this] (juce::TextEditor& box) { setUpSearch (box); } };
     juce::ComboBox category;
     juce::ToggleButton favouritesFirst { "Favourites first" };
     juce::TextButton closeButton { "Close" };

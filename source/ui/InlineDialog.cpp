@@ -18,38 +18,42 @@ InlineDialog::InlineDialog()
 {
     setVisible (false);
     setWantsKeyboardFocus (true);
-    name.setFont (sansFont (15.0f, false));
-    name.onReturnKey = [this] { accept(); };
-    name.onEscapeKey = [this] { dismiss(); };
-    author.setFont (sansFont (15.0f, false));
-    author.onReturnKey = [this] { accept(); };
-    author.onEscapeKey = [this] { dismiss(); };
     ok.onClick = [this] { accept(); };
     cancel.onClick = [this] { dismiss(); };
-    addChildComponent (name);
     addChildComponent (category);
-    addChildComponent (author);
     addAndMakeVisible (ok);
     addChildComponent (cancel);
+}
+
+void InlineDialog::setUpField (juce::TextEditor& box)
+{
+    box.setFont (sansFont (15.0f, false));
+    box.onReturnKey = [this] { accept(); };
+    box.onEscapeKey = [this] { dismiss(); };
+}
+
+// The name box is focused with its text selected, so typing replaces the suggestion.
+void InlineDialog::showName (const juce::String& suggestion)
+{
+    auto& box = name.show();
+    box.setText (suggestion, false);
+    box.selectAll();
+    // An editor that is not on screen (not shown by its host yet) has no keyboard to give.
+    if (box.isShowing())
+        box.grabKeyboardFocus();
 }
 
 void InlineDialog::askForName (const juce::String& message, const juce::String& suggestion,
                                std::function<void (const juce::String&)> onName)
 {
-    name.setText (suggestion, false);
-    onAccept = [this, onName = std::move (onName)] { onName (name.getText()); };
+    onAccept = [this, onName = std::move (onName)] { onName (name.text()); };
     open (message, true, true);
-    name.selectAll();
-    // An editor that is not on screen (not shown by its host yet) has no keyboard to give.
-    if (name.isShowing())
-        name.grabKeyboardFocus();
+    showName (suggestion);
 }
 
 void InlineDialog::askForSound (const juce::String& message, const SoundDetails& suggestion,
                                 const juce::StringArray& categories, std::function<void (const SoundDetails&)> onDetails)
 {
-    name.setText (suggestion.name, false);
-    author.setText (suggestion.author, false);
     category.clear (juce::dontSendNotification);
     category.addItem (noCategory, 1);
     category.addItemList (categories, 2);
@@ -58,12 +62,11 @@ void InlineDialog::askForSound (const juce::String& message, const SoundDetails&
     onAccept = [this, onDetails = std::move (onDetails)]
     {
         const auto chosen = category.getSelectedItemIndex() > 0 ? category.getText() : juce::String();
-        onDetails ({ name.getText(), chosen, author.getText().trim() });
+        onDetails ({ name.text(), chosen, author.text().trim() });
     };
     open (message, true, true, true);
-    name.selectAll();
-    if (name.isShowing())
-        name.grabKeyboardFocus();
+    author.box()->setText (suggestion.author, false);
+    showName (suggestion.name);
 }
 
 void InlineDialog::confirm (const juce::String& message, std::function<void()> onYes)
@@ -81,9 +84,15 @@ void InlineDialog::tell (const juce::String& message)
 void InlineDialog::open (const juce::String& message, bool withName, bool withCancel, bool withDetails)
 {
     question = message;
-    name.setVisible (withName);
+    if (withName)
+        name.show();
+    else
+        name.hide();
+    if (withDetails)
+        author.show();
+    else
+        author.hide();
     category.setVisible (withDetails);
-    author.setVisible (withDetails);
     cancel.setVisible (withCancel);
     if (auto* parent = getParentComponent())
         setBounds (parent->getLocalBounds());
@@ -96,6 +105,8 @@ void InlineDialog::open (const juce::String& message, bool withName, bool withCa
 void InlineDialog::dismiss()
 {
     setVisible (false);
+    name.hide();
+    author.hide();
     onAccept = nullptr;
 }
 
@@ -136,10 +147,13 @@ void InlineDialog::resized()
     cancel.setBounds (buttons.removeFromRight (80));
     if (category.isVisible())
     {
-        author.setBounds (area.removeFromBottom (rowHeight).withTrimmedLeft (labelWidth).reduced (0, 2));
+        authorRow = area.removeFromBottom (rowHeight).withTrimmedLeft (labelWidth).reduced (0, 2);
         category.setBounds (area.removeFromBottom (rowHeight).withTrimmedLeft (labelWidth).reduced (0, 2));
     }
-    name.setBounds (area.reduced (0, 4));
+    if (auto* box = author.box())
+        box->setBounds (authorRow);
+    if (auto* box = name.box())
+        box->setBounds (area.reduced (0, 4));
 }
 
 void InlineDialog::paint (juce::Graphics& g)
@@ -161,7 +175,7 @@ void InlineDialog::paint (juce::Graphics& g)
     {
         g.setColour (theme.textDim);
         g.drawText ("Category", category.getBounds().withX (area.getX() + padding).withWidth (labelWidth), juce::Justification::centredLeft);
-        g.drawText ("Author", author.getBounds().withX (area.getX() + padding).withWidth (labelWidth), juce::Justification::centredLeft);
+        g.drawText ("Author", authorRow.withX (area.getX() + padding).withWidth (labelWidth), juce::Justification::centredLeft);
     }
 }
 } // namespace lum::ui

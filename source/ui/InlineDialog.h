@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TextBoxOnDemand.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -42,7 +44,12 @@ private:
     void accept();
 
     juce::String question;
-    juce::TextEditor name, author;
+    juce::Rectangle<int> authorRow;
+    void setUpField (juce::TextEditor& box);
+    void showName (const juce::String& suggestion);
+
+    TextBoxOnDemand name { *this, [this] (juce::TextEditor& box) { setUpField (box); } };
+    TextBoxOnDemand author { *this, [this] (juce::TextEditor& box) { setUpField (box); } };
     juce::ComboBox category;
     juce::TextButton ok { "OK" }, cancel { "Cancel" };
     std::function<void()> onAccept;
