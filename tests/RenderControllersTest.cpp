@@ -75,14 +75,7 @@ std::vector<Case> cases()
 class RenderToolControllers : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        dir = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                  .getNonexistentChildFile ("nimbo-render-controllers", "", false);
-        ASSERT_TRUE (dir.createDirectory());
-    }
-
-    void TearDown() override { dir.deleteRecursively(); }
+    void SetUp() override { ASSERT_TRUE (dir.isDirectory()); }
 
     // A type 0 file holding the script's messages at its positions, read as ticks.
     juce::File writeMidi (const juce::MidiBuffer& ticks)
@@ -101,7 +94,8 @@ protected:
         return file;
     }
 
-    juce::File dir;
+    const ScratchFolder scratch { "nimbo-render-controllers" };
+    const juce::File& dir = scratch.dir;
 };
 } // namespace
 
