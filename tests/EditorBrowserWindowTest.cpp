@@ -167,8 +167,7 @@ TEST_F (EditorBrowserWindow, SearchCategoryAndFavouritesNarrowTheListAndTheSound
     press ("ctrl+z");
     EXPECT_EQ (loadedName(), "Sub FM Bass");
     setFromHost (processor, "reso", 0.9f);
-    pumpMessages (300);
-    EXPECT_EQ (loadedName(), "Sub FM Bass *");
+    EXPECT_TRUE (waitUntil ([&] { return loadedName() == "Sub FM Bass *"; })) << loadedName();
 
     // For a person to look at, and for the README: the browser open over the window.
     openBrowser();

@@ -31,19 +31,16 @@ struct EditorLearnWindow : testing::Test
     juce::Component& control (int index) { return *canvasOf (*editor).getChildComponent (index); }
 
     // Whether the screen shows the learning outline along the control's left edge, once the window has
-    // had up to two seconds to show what was expected: a sanitized build repaints slowly.
+    // shown what was expected or its deadline has passed: a sanitized build repaints slowly.
     bool outlined (int index, bool expected)
     {
         const auto edge = editor->getLocalArea (&control (index), juce::Rectangle<int> (2, 0, 1, control (index).getHeight()));
-        bool shown = ! expected;
-        for (int attempt = 0; attempt < 10 && shown != expected; ++attempt)
+        const auto shown = [&]
         {
-            if (attempt > 0)
-                pumpMessages (200);
             const auto shot = grab (window, shotFile());
-            shown = coloursMatch (shot.getPixelAt (edge.getX(), edge.getCentreY()), lum::ui::currentTheme().accentBright, 24);
-        }
-        return shown;
+            return coloursMatch (shot.getPixelAt (edge.getX(), edge.getCentreY()), lum::ui::currentTheme().accentBright, 24);
+        };
+        return waitUntil ([&] { return shown() == expected; }) == expected;
     }
 
     void choose (const juce::String& item) { ASSERT_TRUE (clickMenuItem (item)) << item; }
@@ -54,7 +51,6 @@ struct EditorLearnWindow : testing::Test
         juce::MidiBuffer midi;
         midi.addEvent (juce::MidiMessage::controllerEvent (1, controller, value), 0);
         processor.processBlock (buffer, midi);
-        pumpMessages (200);
     }
 
     float cutoff() { return processor.apvts.getParameter ("cutoff")->getValue(); }
@@ -81,7 +77,7 @@ TEST_F (EditorLearnWindow, AKnobLearnsFromItsContextMenu)
     moveController (74, 1);
     EXPECT_FALSE (outlined (cutoffIndex, false));
     moveController (74, 127);
-    EXPECT_EQ (cutoff(), 1.0f);
+    EXPECT_TRUE (waitUntil ([&] { return cutoff() == 1.0f; })) << "the learned controller left the cutoff at " << cutoff();
 
     click (control (cutoffIndex), {}, 3);
     EXPECT_NE (findOnScreen ("CC 74, channel any"), nullptr);

@@ -37,9 +37,8 @@ TEST (EditorMpe, MenuSwitchesItAndTheHeaderShowsIt)
     juce::AudioBuffer<float> audio (2, 256);
     auto off = MpeScript (48000.0, 1).zone (16, 0).midi;
     processor.processBlock (audio, off);
-    pumpMessages (400);
     EXPECT_FALSE (processor.getMpeLayout().isOn());
-    EXPECT_FALSE (showsMpe (sign));
+    EXPECT_TRUE (waitUntil ([&] { return ! showsMpe (sign); })) << "the sign still shows MPE";
 
     ASSERT_TRUE (chooseItem (menu.menu(), "MPE Lower Zone"));
     EXPECT_TRUE (showsMpe (sign));

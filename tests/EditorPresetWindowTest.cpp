@@ -50,6 +50,12 @@ struct EditorPresetWindow : testing::Test
     }
 
     float value (const char* id) { return processor.apvts.getRawParameterValue (id)->load(); }
+
+    // The box's name and mark follow the sound on the message thread.
+    bool boxShows (const juce::String& text)
+    {
+        return waitUntil ([&] { return box().getText() == text; });
+    }
 };
 } // namespace
 
@@ -75,8 +81,7 @@ TEST_F (EditorPresetWindow, ASoundSavedFromTheWindowIsListedMarkedWhenChangedAnd
 
     // Automation changes the sound: the box marks it; choosing the preset again loads it back.
     setFromHost (processor, "cutoff", 400.0f);
-    pumpMessages (300);
-    EXPECT_EQ (box().getText(), "Night Drive *");
+    EXPECT_TRUE (boxShows ("Night Drive *")) << box().getText();
     ASSERT_TRUE (chooseFromBox (box(), "Night Drive"));
     EXPECT_NEAR (value ("cutoff"), 1234.0f, 0.5f);
     EXPECT_EQ (box().getText(), "Night Drive");
@@ -97,8 +102,7 @@ TEST_F (EditorPresetWindow, ASoundSavedFromTheWindowIsListedMarkedWhenChangedAnd
 
     // Saving over a name asks first; the answer Cancel keeps the file, OK replaces it and clears the mark.
     setFromHost (processor, "cutoff", 777.0f);
-    pumpMessages (300);
-    EXPECT_EQ (box().getText(), "Airy Bells *");
+    EXPECT_TRUE (boxShows ("Airy Bells *")) << box().getText();
     saveAs ("Night Drive");
     EXPECT_TRUE (dialog().isVisible());
     EXPECT_TRUE (dialog().text().contains ("Replace"));
@@ -164,7 +168,8 @@ TEST_F (EditorPresetWindow, UndoAndRedoWhatTheMusicianDidWithTheKeysTheWindowTak
     runAndWait ({ "xdotool", "mousemove", "--sync", juce::String (centre.x), juce::String (centre.y), "mousedown", "1",
                   "mousemove", "--sync", juce::String (centre.x), juce::String (centre.y - 10), "mousemove", "--sync",
                   juce::String (centre.x), juce::String (centre.y - 20), "mouseup", "1" });
-    pumpMessages (300);
+    // Released, the knob has taken every step of the drag.
+    waitUntil ([&] { return value ("cutoff") > cutoffBefore * 1.05f && ! knob (Params::cutoff).isMouseButtonDown(); });
     const auto cutoffDragged = value ("cutoff");
     ASSERT_GT (cutoffDragged, cutoffBefore * 1.05f) << "the drag did not reach the knob";
     ASSERT_LT (cutoffDragged, 20000.0f);
@@ -176,8 +181,7 @@ TEST_F (EditorPresetWindow, UndoAndRedoWhatTheMusicianDidWithTheKeysTheWindowTak
     click (*editor, juce::Point<int> (100, 40)); // on the title: the keys go to the window with the focus
     press ("ctrl+z"); // the load, and the name of the sound loaded before
     EXPECT_NEAR (value ("cutoff"), cutoffDragged, 0.5f);
-    pumpMessages (200);
-    EXPECT_EQ (box().getText(), "Nimbo Lead *");
+    EXPECT_TRUE (boxShows ("Nimbo Lead *")) << box().getText();
     EXPECT_NEAR (value ("lforate"), 3.0f, 1e-4f);
     press ("ctrl+z"); // the drag
     EXPECT_NEAR (value ("cutoff"), cutoffBefore, 0.5f);
@@ -190,12 +194,11 @@ TEST_F (EditorPresetWindow, UndoAndRedoWhatTheMusicianDidWithTheKeysTheWindowTak
     press ("ctrl+y");
     EXPECT_NEAR (value ("cutoff"), 2500.0f, 0.5f);
     EXPECT_NEAR (value ("o2coarse"), -12.0f, 1e-4f);
-    pumpMessages (200);
-    EXPECT_EQ (box().getText(), "FM Growl");
+    EXPECT_TRUE (boxShows ("FM Growl")) << box().getText();
 
     // The knob shows what undo left.
     press ("ctrl+z");
-    pumpMessages (200);
+    waitUntil ([&] { return std::abs (knob (Params::cutoff).getValue() - cutoffDragged) < 0.5; });
     EXPECT_NEAR (knob (Params::cutoff).getValue(), cutoffDragged, 0.5f);
 
     // A value typed into the box under a knob is one step too.

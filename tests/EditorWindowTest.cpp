@@ -65,8 +65,11 @@ TEST (EditorWindow, PaintsNothingWhileIdleAndNeverLeavesAStalePixel)
     const auto clientShot = buildDirectory().getChildFile ("editor-window-changes.png");
     const auto windowId = showInWindow (editor, clientShot);
     ASSERT_TRUE (windowId.isNotEmpty());
+    const auto* meter = findChild<lum::ui::MeterComponent> (editor);
+    ASSERT_NE (meter, nullptr);
 
-    pumpMessages (300);
+    // Once the meter's clock sleeps, an editor watched for a second paints nothing.
+    ASSERT_TRUE (waitUntil ([&] { return ! meter->isTimerRunning(); })) << "a silent meter kept polling";
     const auto settled = editor.paints;
     pumpMessages (1000);
     EXPECT_EQ (editor.paints, settled) << "an idle editor repainted";
@@ -77,22 +80,21 @@ TEST (EditorWindow, PaintsNothingWhileIdleAndNeverLeavesAStalePixel)
     processor.keyboardState.noteOn (1, 60, 1.0f);
     processor.meterLevels.output.store (0.95f);
     processor.editorWake.heard (0.95f); // as a block ends
-    pumpMessages (200);
+    ASSERT_TRUE (waitUntil ([&] { return meter->displayedValue() > 0.3f; })) << "the level did not wake the meter";
     // The meter falls out of sight and stops painting: its last paint must have left no bar behind.
     processor.meterLevels.output.store (0.0f);
-    pumpMessages (2500);
-    const auto* meter = findChild<lum::ui::MeterComponent> (editor);
-    ASSERT_NE (meter, nullptr);
+    ASSERT_TRUE (waitUntil ([&] { return ! meter->isTimerRunning(); })) << "a silent meter kept polling";
     EXPECT_GT (meter->displayedValue(), 0.0f);
     const auto fallen = editor.paints;
     pumpMessages (500);
     EXPECT_EQ (editor.paints, fallen) << "a silent meter kept the editor painting";
 
-    const auto shown = grab (windowId, clientShot);
-    ASSERT_TRUE (showsTheEditor (shown));
     // A control painted alone rounds a few of its anti-aliased edge pixels one level apart from the same
     // control painted with the whole window; anything stale would be far more than that.
     const auto fresh = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
+    juce::Image shown;
+    waitUntil ([&] { shown = grab (windowId, clientShot); return showsTheEditor (shown) && samePixels (shown, fresh, 2); });
+    ASSERT_TRUE (showsTheEditor (shown));
     EXPECT_TRUE (samePixels (shown, fresh, 2));
 }
 
@@ -109,9 +111,7 @@ TEST (EditorWindow, MeterSleepsInSilenceAndWakesForANote)
     auto* meter = findChild<lum::ui::MeterComponent> (*editor);
     ASSERT_NE (meter, nullptr);
 
-    for (int wait = 0; wait < 250 && meter->isTimerRunning(); ++wait)
-        pumpMessages (20);
-    ASSERT_FALSE (meter->isTimerRunning()) << "a silent meter kept polling";
+    ASSERT_TRUE (waitUntil ([&] { return ! meter->isTimerRunning(); })) << "a silent meter kept polling";
 
     std::thread host ([&processor]
     {
@@ -127,9 +127,7 @@ TEST (EditorWindow, MeterSleepsInSilenceAndWakesForANote)
     host.join();
 
     // By now the note peaks above -26 dBFS; a bar at 0.3 stands for -42 dBFS.
-    for (int wait = 0; wait < 250 && meter->displayedValue() < 0.3f; ++wait)
-        pumpMessages (20);
-    EXPECT_GT (meter->displayedValue(), 0.3f) << "the note did not wake the meter";
+    EXPECT_TRUE (waitUntil ([&] { return meter->displayedValue() > 0.3f; })) << "the note did not wake the meter";
     EXPECT_TRUE (meter->isTimerRunning());
 }
 

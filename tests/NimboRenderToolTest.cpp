@@ -27,14 +27,7 @@ struct MidiNote
 class RenderTool : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        dir = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                  .getNonexistentChildFile ("nimbo-render-test", "", false);
-        ASSERT_TRUE (dir.createDirectory());
-    }
-
-    void TearDown() override { dir.deleteRecursively(); }
+    void SetUp() override { ASSERT_TRUE (dir.isDirectory()); }
 
     static ToolRun run (const juce::StringArray& arguments) { return ToolRun::of (arguments); }
 
@@ -95,7 +88,8 @@ protected:
         return files;
     }
 
-    juce::File dir;
+    const ScratchFolder scratch { "nimbo-render-test" };
+    const juce::File& dir = scratch.dir;
 };
 
 std::vector<juce::uint8> chunk (const char* id, const std::vector<juce::uint8>& body)

@@ -4,6 +4,8 @@
 #include "Pixels.h"
 #include "ui/Theme.h"
 
+#include <gtest/gtest.h>
+
 #include <optional>
 
 // Real windows on the test run's X display, looked at by the X server and driven by real input events
@@ -47,7 +49,8 @@ inline bool showsTheEditor (const juce::Image& shot)
 }
 
 // Puts the editor in a window of its own, as a host does, and returns the window's X id once the
-// window manager has mapped it and the framework has painted it.
+// window manager has mapped it and the framework has painted it. A window that never shows the editor
+// fails the test and gives no id.
 inline juce::String showInWindow (juce::AudioProcessorEditor& editor, const juce::File& clientShot)
 {
     editor.setName ("LUM NIMBO"); // the title a host would give its window
@@ -57,11 +60,18 @@ inline juce::String showInWindow (juce::AudioProcessorEditor& editor, const juce
 
     auto* peer = editor.getPeer();
     if (peer == nullptr)
+    {
+        ADD_FAILURE() << "the editor got no window on the display";
         return {};
+    }
 
     const auto windowId = "0x" + juce::String::toHexString ((juce::int64) (juce::pointer_sized_int) peer->getNativeHandle());
-    for (int attempt = 0; attempt < 30 && ! showsTheEditor (grab (windowId, clientShot)); ++attempt)
-        pumpMessages (100);
+    if (! waitUntil ([&] { return showsTheEditor (grab (windowId, clientShot)); }))
+    {
+        ADD_FAILURE() << "the editor never appeared in its window " << windowId << " (the last look: "
+                      << clientShot.getFullPathName() << ")";
+        return {};
+    }
     return windowId;
 }
 
@@ -118,9 +128,8 @@ inline juce::Component* findOnScreen (const juce::String& title)
 inline bool clickMenuItem (const juce::String& item, const juce::Component* opener = nullptr)
 {
     const auto itemShowing = [&] { auto* found = findOnScreen (item); return found != opener ? found : nullptr; };
-    for (int wait = 0; wait < 15 && itemShowing() == nullptr; ++wait)
-        pumpMessages (100);
-    if (itemShowing() == nullptr)
+    // A menu that has not opened by then was lost with its click, which the caller may make again.
+    if (! waitUntil ([&] { return itemShowing() != nullptr; }, 1500))
         return false;
 
     pumpMessages (300);

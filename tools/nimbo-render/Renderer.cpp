@@ -1,5 +1,6 @@
 #include "Renderer.h"
 
+#include "ControllerTiming.h"
 #include "ProgressBar.h"
 #include "TransportPlayHead.h"
 
@@ -14,9 +15,9 @@ namespace
 
     // The plan's events at sample positions; note-offs first at equal positions, so a note repeated
     // back to back is released before it starts again.
-    std::vector<std::pair<juce::int64, juce::MidiMessage>> scheduled (const NotePlan& plan, double sampleRate)
+    std::vector<ControllerTiming::Event> scheduled (const NotePlan& plan, double sampleRate)
     {
-        std::vector<std::pair<juce::int64, juce::MidiMessage>> events;
+        std::vector<ControllerTiming::Event> events;
         for (const auto* holder : plan.events)
         {
             const auto seconds = plan.tempo.secondsAt (holder->message.getTimeStamp());
@@ -24,6 +25,7 @@ namespace
         }
         std::stable_sort (events.begin(), events.end(), [] (const auto& a, const auto& b)
                           { return a.first < b.first || (a.first == b.first && a.second.isNoteOff() && ! b.second.isNoteOff()); });
+        ControllerTiming::separateRepeats (events);
         return events;
     }
 
@@ -82,7 +84,9 @@ Result render (HostedInstrument& instrument, const NotePlan& plan, double sample
 
     while (position < total)
     {
-        const auto n = (int) std::min<juce::int64> (blockSize, total - position);
+        // The host's block, cut where a controller falls inside it.
+        const auto blockEnd = std::min (position - position % blockSize + blockSize, total);
+        const auto n = (int) (ControllerTiming::pieceEnd (events, next, position, blockEnd) - position);
         midi.clear();
         for (; next < events.size() && events[next].first < position + n; ++next)
             appendInOrder (midi, events[next].second, (int) (events[next].first - position));

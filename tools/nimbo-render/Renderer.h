@@ -5,7 +5,8 @@
 
 #include <optional>
 
-// Plays a note plan through the hosted instrument block by block, as a host's offline bounce does.
+// Plays a note plan through the hosted instrument block by block, as a host's offline bounce does; a
+// block is cut where a controller falls inside it, so the controller arrives at its own sample.
 namespace Renderer
 {
 struct Result
