@@ -147,16 +147,7 @@ TEST (EditorWindow, HoldsNoTextBoxWhileNothingAsksForText)
         return count (root);
     };
     // The boxes go once the event that hid them has been handled.
-    const auto gone = [&] (juce::Component& root)
-    {
-        for (auto deadline = juce::Time::getMillisecondCounter() + 5000; textBoxes (root) > 0;)
-        {
-            if (juce::Time::getMillisecondCounter() > deadline)
-                return false;
-            pumpMessages (10);
-        }
-        return true;
-    };
+    const auto gone = [&] (juce::Component& root) { return waitUntil ([&] { return textBoxes (root) == 0; }); };
 
     NimboProcessor processor;
     auto editor = openAsHost (processor);
