@@ -34,10 +34,11 @@ TEST (CcRouter, ABlockNeverSeesHalfARelearn)
         {
             router.startBlock();
             const auto first = router.lookUp (1, 1);
+            auto mixed = false;
             for (int channel = 1; channel <= 16; ++channel)
                 for (int controller = 0; controller < 128; ++controller)
-                    if (CcMapping::isLearnable (controller) && router.lookUp (channel, controller) != first)
-                        ++mixedBlocks;
+                    mixed = mixed || (CcMapping::isLearnable (controller) && router.lookUp (channel, controller) != first);
+            mixedBlocks += mixed ? 1 : 0;
             if (first != last)
                 ++changesSeen;
             last = first;
