@@ -129,9 +129,11 @@ TEST (Concurrency, HostThreadsAndEditorWhileAudioRenders)
 
     TimerTicks ticks;
     ticks.startTimer (5);
+    // Controllers learned while an editor was open: the audio thread heard the one it waited for.
+    int relearns = 0;
     const auto everyThreadProgressed = [&]
     {
-        return std::min ({ blocks.load(), restores.load(), programChanges.load(), automations.load(), ticks.count })
+        return std::min ({ blocks.load(), restores.load(), programChanges.load(), automations.load(), ticks.count, relearns })
             >= minimumRounds;
     };
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (maxSeconds);
@@ -146,6 +148,7 @@ TEST (Concurrency, HostThreadsAndEditorWhileAudioRenders)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
         processor.keyboardState.noteOff (1, 60 + editors % 12, 0.0f);
         juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        relearns += processor.midiLearn.learning().isEmpty() ? 1 : 0;
     }
     ticks.stopTimer();
 
@@ -156,7 +159,7 @@ TEST (Concurrency, HostThreadsAndEditorWhileAudioRenders)
     EXPECT_EQ (nonFinite.load(), 0);
     const std::pair<const char*, int> rounds[] = {
         { "audio blocks", blocks }, { "state round trips", restores }, { "program changes", programChanges },
-        { "automation passes", automations }, { "message thread timer ticks", ticks.count },
+        { "automation passes", automations }, { "message thread timer ticks", ticks.count }, { "relearns", relearns },
     };
     for (const auto& [what, count] : rounds)
         EXPECT_GE (count, minimumRounds) << what;
@@ -174,5 +177,5 @@ TEST (Concurrency, HostThreadsAndEditorWhileAudioRenders)
 
     std::cout << "[ threads  ] " << blocks << " blocks, " << restores << " state round trips, " << programChanges
               << " program changes, " << automations << " passes over every parameter, " << editors << " editors, "
-              << ticks.count << " timer ticks\n";
+              << ticks.count << " timer ticks, " << relearns << " relearns, " << savedStates.size() << " saved states restored anew\n";
 }
