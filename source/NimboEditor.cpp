@@ -95,7 +95,7 @@ NimboEditor::NimboEditor (NimboProcessor& p)
     LearnOverlay::Controls learnable;
     for (size_t i = 0; i < controls.size(); ++i)
         learnable.emplace_back (controls[i].get(), Params::table()[i].id);
-    learnOverlay = std::make_unique<LearnOverlay> (processorRef.midiLearn, settingsMenu, std::move (learnable));
+    learnOverlay = std::make_unique<LearnOverlay> (processorRef.midiLearn, settingsMenu, dialog, std::move (learnable));
     canvas.addAndMakeVisible (*learnOverlay);
     addKeyListener (learnOverlay.get());
 

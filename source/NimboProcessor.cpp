@@ -169,9 +169,10 @@ void NimboProcessor::changeProgramName (int, const juce::String&) {}
 void NimboProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     auto state = apvts.copyState();
+    const auto compare = slots.saved();
     InstanceSettings { getQuality(), loadedPreset.isUser() ? loadedPreset.userName() : juce::String(), loadedPreset.savedProgram(),
                        tuning.scaleText(), tuning.mappingText(), getMpeLayout(), CcMapping::toText (midiLearn.mappings()),
-                       slots.showingB(), slots.otherText() }
+                       compare.showingB, compare.otherText }
         .writeTo (state);
     StateFormat::write (state, Params::table(), destData);
 }

@@ -49,7 +49,7 @@ TEST (TuningInstall, TheBuildPutsTheInstrumentsTuningsWhereTheMenuLooks)
 
         // What the menu offers, in any order.
         juce::StringArray listed, expected = c.listed;
-        for (const auto& entry : TuningLibrary::list())
+        for (const auto& entry : TuningLibrary::Listing().entries())
             listed.add (entry.title);
         listed.sort (false);
         expected.sort (false);

@@ -28,8 +28,10 @@ void CompareBar::resized()
 void CompareBar::swap()
 {
     const auto showedB = slots.showingB();
-    const auto before = slots.otherSound().empty() ? slots.current() : slots.otherSound();
     const auto shown = slots.current();
+    auto before = slots.otherSound();
+    if (before.empty())
+        before = shown;
     if (history.recordAsOneStep ([this] { slots.swap(); }))
         history.alsoOnLastStep ([this, showedB, before] { slots.set (showedB, before); },
                                 [this, showedB, shown] { slots.set (! showedB, shown); });

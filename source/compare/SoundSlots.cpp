@@ -5,6 +5,24 @@
 
 SoundSlots::SoundSlots (const ParameterSetter& setter) : parameters (setter) {}
 
+bool SoundSlots::showingB() const
+{
+    const std::lock_guard<std::mutex> held (mutex);
+    return b;
+}
+
+bool SoundSlots::inUse() const
+{
+    const std::lock_guard<std::mutex> held (mutex);
+    return ! other.empty();
+}
+
+SoundSlots::Sound SoundSlots::otherSound() const
+{
+    const std::lock_guard<std::mutex> held (mutex);
+    return other;
+}
+
 SoundSlots::Sound SoundSlots::current() const
 {
     return parameters.values();
@@ -20,57 +38,73 @@ void SoundSlots::load (const Sound& sound)
 void SoundSlots::swap()
 {
     auto shown = current();
-    if (other.empty())
-        other = shown;
-    load (other);
-    other = std::move (shown);
-    b = ! b.load();
+    auto next = otherSound();
+    if (next.empty())
+        next = shown;
+    // Outside the lock: setting a parameter calls the host, which may save the state from within.
+    load (next);
+    {
+        const std::lock_guard<std::mutex> held (mutex);
+        other = std::move (shown);
+        b = ! b;
+    }
     changes.signal();
 }
 
 void SoundSlots::copyToOther()
 {
-    other = current();
+    auto shown = current();
+    const std::lock_guard<std::mutex> held (mutex);
+    other = std::move (shown);
 }
 
 void SoundSlots::set (bool showB, Sound otherSound)
 {
-    b = showB;
-    other = std::move (otherSound);
+    {
+        const std::lock_guard<std::mutex> held (mutex);
+        b = showB;
+        other = std::move (otherSound);
+    }
     changes.signal();
 }
 
-juce::String SoundSlots::otherText() const
+SoundSlots::Saved SoundSlots::saved() const
 {
+    bool showB = false;
+    Sound sound;
+    {
+        const std::lock_guard<std::mutex> held (mutex);
+        showB = b;
+        sound = other;
+    }
     juce::StringArray entries;
-    for (int i = 0; i < juce::jmin (parameters.size(), (int) other.size()); ++i)
+    for (int i = 0; i < juce::jmin (parameters.size(), (int) sound.size()); ++i)
     {
         // The shortest text that reads back as the same float.
         char digits[32];
-        const auto written = std::to_chars (digits, digits + sizeof (digits), other[(size_t) i]);
+        const auto written = std::to_chars (digits, digits + sizeof (digits), sound[(size_t) i]);
         entries.add (parameters.ids()[i] + "=" + juce::String (digits, (size_t) (written.ptr - digits)));
     }
-    return entries.joinIntoString (" ");
+    return { showB, entries.joinIntoString (" ") };
 }
 
 void SoundSlots::restore (bool showB, const juce::String& otherText)
 {
-    b = showB && otherText.isNotEmpty();
-    changes.signal();
-    other.clear();
-    if (otherText.isEmpty())
-        return;
-
-    other = current();
-    for (const auto& entry : juce::StringArray::fromTokens (otherText, " ", {}))
+    Sound sound;
+    if (otherText.isNotEmpty())
     {
-        const auto id = entry.upToFirstOccurrenceOf ("=", false, false);
-        const auto text = entry.fromFirstOccurrenceOf ("=", false, false).toStdString();
-        float value = 0.0f;
-        const auto parsed = std::from_chars (text.data(), text.data() + text.size(), value);
-        if (parsed.ec != std::errc() || parsed.ptr != text.data() + text.size() || ! std::isfinite (value) || value < 0.0f || value > 1.0f)
-            continue;
-        if (const auto index = parameters.indexOf (id); index >= 0)
-            other[(size_t) index] = value;
+        sound = current();
+        for (const auto& entry : juce::StringArray::fromTokens (otherText, " ", {}))
+        {
+            const auto id = entry.upToFirstOccurrenceOf ("=", false, false);
+            const auto text = entry.fromFirstOccurrenceOf ("=", false, false).toStdString();
+            float value = 0.0f;
+            const auto parsed = std::from_chars (text.data(), text.data() + text.size(), value);
+            if (parsed.ec != std::errc() || parsed.ptr != text.data() + text.size() || ! std::isfinite (value) || value < 0.0f || value > 1.0f)
+                continue;
+            if (const auto index = parameters.indexOf (id); index >= 0)
+                sound[(size_t) index] = value;
+        }
     }
+    set (showB && otherText.isNotEmpty(), std::move (sound));
 }

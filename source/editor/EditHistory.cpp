@@ -40,9 +40,10 @@ void EditHistory::alsoOnLastStep (std::function<void()> onUndo, std::function<vo
 
 // Gestures on the message thread are the musician's: the editor's controls, loads and learned controllers
 // (and a program chosen in the host's own menu). Automation arrives without them, or on other threads.
+// The thread is asked first: what else this reads belongs to the message thread.
 void EditHistory::parameterGestureChanged (int index, bool starting)
 {
-    if (replaying || ! juce::MessageManager::getInstance()->isThisTheMessageThread())
+    if (! juce::MessageManager::getInstance()->isThisTheMessageThread() || replaying)
         return;
 
     const auto value = parameters[index].getValue();

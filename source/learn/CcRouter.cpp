@@ -5,27 +5,23 @@ CcRouter::CcRouter (int numParameters)
       values (std::make_unique<std::atomic<float>[]> ((size_t) numParameters)),
       moved (std::make_unique<std::atomic<bool>[]> ((size_t) numParameters))
 {
-    for (auto& entry : table)
-        entry.store (none);
     for (int i = 0; i < numParams; ++i)
         moved[(size_t) i].store (false);
 }
 
 void CcRouter::route (const std::vector<std::pair<CcMapping, int>>& mappings)
 {
-    std::array<int, numChannels * 128> next;
-    next.fill (none);
+    auto next = std::make_unique<Table>();
     for (const auto& [mapping, index] : mappings)
         if (index >= 0 && index < numParams)
-            next[(size_t) (mapping.channel * 128 + mapping.controller)] = index;
-    for (size_t i = 0; i < next.size(); ++i)
-        table[i].store (next[i]);
+            next->entries[(size_t) (mapping.channel * 128 + mapping.controller)] = index;
+    tables.handOver (std::move (next));
 }
 
 int CcRouter::lookUp (int channel, int controller) const noexcept
 {
-    const auto specific = table[(size_t) (channel * 128 + controller)].load (std::memory_order_relaxed);
-    return specific != none ? specific : table[(size_t) controller].load (std::memory_order_relaxed);
+    const auto specific = table->entries[(size_t) (channel * 128 + controller)];
+    return specific != none ? specific : table->entries[(size_t) controller];
 }
 
 bool CcRouter::take (int channel, int controller, int value) noexcept

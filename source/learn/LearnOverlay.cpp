@@ -3,7 +3,8 @@
 #include "DefaultMappings.h"
 #include "ui/Theme.h"
 
-LearnOverlay::LearnOverlay (MidiLearn& l, lum::ui::SettingsMenu& menu, Controls c) : learn (l), controls (std::move (c))
+LearnOverlay::LearnOverlay (MidiLearn& l, lum::ui::SettingsMenu& menu, lum::ui::InlineDialog& d, Controls c)
+    : learn (l), dialog (d), controls (std::move (c))
 {
     setInterceptsMouseClicks (false, false);
     for (auto& [control, id] : controls)
@@ -96,6 +97,12 @@ void LearnOverlay::addTo (juce::PopupMenu& menu)
 {
     menu.addSectionHeader ("MIDI Learn");
     const auto any = ! learn.mappings().empty();
-    menu.addItem ("Save Mappings as Default", true, false, [this] { DefaultMappings::save (learn.mappings()); });
+    menu.addItem ("Save Mappings as Default", true, false, [this] { saveAsDefault(); });
     menu.addItem ("Clear All Mappings", any, false, [this] { learn.setMappings ({}); });
+}
+
+void LearnOverlay::saveAsDefault()
+{
+    if (const auto error = DefaultMappings::save (learn.mappings()); error.isNotEmpty())
+        dialog.tell ("Default mappings not saved: " + error);
 }

@@ -1,15 +1,16 @@
 #pragma once
 
 #include "MidiLearn.h"
+#include "ui/InlineDialog.h"
 #include "ui/SettingsMenu.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // MIDI learn in the editor: each control's context menu (right-click, or Shift+F10 on the control with
-// the keyboard focus) to learn, forget or see its
-// controller, an outline around the control waiting for one, and the settings menu's section for the
-// instance's mappings. Lies over the controls without taking their clicks; a click on any control or
-// Escape stops waiting.
+// the keyboard focus) to learn, forget or see its controller, an outline around the control waiting
+// for one, and the settings menu's section for the instance's mappings (a default that cannot be
+// saved says why in the window's dialog). Lies over the controls without taking their clicks; a click
+// on any control or Escape stops waiting.
 class LearnOverlay : public juce::Component,
                      public juce::KeyListener,
                      private juce::ChangeListener
@@ -18,7 +19,7 @@ public:
     // Each control with the ID of the parameter it sets.
     using Controls = std::vector<std::pair<juce::Component*, juce::String>>;
 
-    LearnOverlay (MidiLearn& learn, lum::ui::SettingsMenu& menu, Controls controls);
+    LearnOverlay (MidiLearn& learn, lum::ui::SettingsMenu& menu, lum::ui::InlineDialog& dialog, Controls controls);
     ~LearnOverlay() override;
 
     // The menu a right-click on the control opens.
@@ -32,8 +33,10 @@ public:
 private:
     void changeListenerCallback (juce::ChangeBroadcaster*) override { repaint(); }
     void addTo (juce::PopupMenu& menu);
+    void saveAsDefault();
     const std::pair<juce::Component*, juce::String>* controlAt (juce::Component* clicked) const;
 
     MidiLearn& learn;
+    lum::ui::InlineDialog& dialog;
     Controls controls;
 };

@@ -17,6 +17,8 @@ void NimboSynthesiser::prepare (double newSampleRate, int maxBlock)
 void NimboSynthesiser::render (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, int numSamples,
                                const lum::syn::VoiceParams& blockPatch)
 {
+    if (learned != nullptr)
+        learned->startBlock();
     const auto before = controllers.layout;
     if (zone.follow())
         followLayout (before);

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "TuningHandOver.h"
 #include "processor/ChangeSignal.h"
+#include "processor/HandOver.h"
+#include "syn/tuning/TuningTable.h"
 
 #include <mutex>
 
@@ -38,5 +39,5 @@ private:
 
     mutable std::mutex mutex; // between the editor and a host restoring a state from its own thread
     juce::String scale, mapping;
-    TuningHandOver handOver;
+    HandOver<lum::syn::TuningTable> handOver;
 };

@@ -1,7 +1,5 @@
 #include "TuningMenu.h"
 
-#include "TuningLibrary.h"
-
 TuningMenu::TuningMenu (InstanceTuning& t, lum::ui::SettingsMenu& menu, lum::ui::InlineDialog& d, lum::ui::FilePanel& f)
     : tuning (t), settings (menu), dialog (d), files (f), lastFolder (TuningLibrary::userFolder())
 {
@@ -17,7 +15,7 @@ void TuningMenu::addTo (juce::PopupMenu& menu)
     menu.addSectionHeader ("Tuning");
     menu.addItem ("Standard Tuning", true, tuning.isStandard(), [this] { tuning.reset(); });
 
-    const auto entries = TuningLibrary::list();
+    const auto entries = library.entries();
     juce::PopupMenu scales, mappings;
     for (const auto& entry : entries)
     {

@@ -2,6 +2,7 @@
 
 #include "InstanceTuning.h"
 #include "TuningFile.h"
+#include "TuningLibrary.h"
 #include "ui/FilePanel.h"
 #include "ui/InlineDialog.h"
 #include "ui/SettingsMenu.h"
@@ -30,4 +31,5 @@ private:
     lum::ui::InlineDialog& dialog;
     lum::ui::FilePanel& files;
     juce::File lastFolder;
+    TuningLibrary::Listing library;
 };
