@@ -57,7 +57,8 @@ lum::syn::EffectChain::Settings effectSettings (const ParamValues& values, doubl
     settings.phaser.mix = values[phasermix];
 
     const auto delayTime = syncedMilliseconds (values[delaysync], bpm);
-    settings.delay.timeMs = delayTime ? lum::syn::StereoDelay::Settings::timeRange.clamp ((float) *delayTime) : values[delaytime];
+    settings.delay.timeMs = delayTime ? lum::syn::StereoDelay::Settings::timeRange.clamp ((float) *delayTime)
+                                      : values[delaytime] * 1000.0f;
     settings.delay.feedback = values[delayfb];
     settings.delay.lowCutHz = values[delaylowcut];
     settings.delay.highCutHz = values[delayhighcut];
@@ -65,7 +66,7 @@ lum::syn::EffectChain::Settings effectSettings (const ParamValues& values, doubl
     settings.delay.pingPong = isOn (values, delaypp);
 
     settings.reverb = { values[reverbsize], values[reverbdecay], values[reverbdamp],
-                        values[reverbpre], values[reverbwidth], values[reverbmix] };
+                        values[reverbpre] * 1000.0f, values[reverbwidth], values[reverbmix] };
     return settings;
 }
 
@@ -74,14 +75,14 @@ double effectTailSeconds (const ParamValues& values) noexcept
     using namespace Params;
     auto tail = 0.0;
     if (isOn (values, reverbon))
-        tail = std::max (tail, (double) values[reverbpre] / 1000.0 + values[reverbdecay] * tailFloorDb / -60.0);
+        tail = std::max (tail, (double) values[reverbpre] + values[reverbdecay] * tailFloorDb / -60.0);
     if (isOn (values, delayon))
     {
         // A synced time follows a tempo the host may change: count the longest the line can hold.
-        const auto repeatMs = values[delaysync] >= 1.0f ? lum::syn::StereoDelay::maxTimeMs : values[delaytime];
+        const auto repeatSeconds = values[delaysync] >= 1.0f ? lum::syn::StereoDelay::maxTimeMs / 1000.0f : values[delaytime];
         const auto feedback = (double) values[delayfb];
         const auto repeats = feedback < 0.999 ? tailFloorDb / (20.0 * std::log10 (std::max (feedback, 1.0e-3))) : 1.0e6;
-        tail = std::max (tail, std::min (longestDelayTailSeconds, repeatMs / 1000.0 * (1.0 + repeats)));
+        tail = std::max (tail, std::min (longestDelayTailSeconds, repeatSeconds * (1.0 + repeats)));
     }
     return tail;
 }

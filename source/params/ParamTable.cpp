@@ -28,7 +28,6 @@ namespace
     const Unit cutoffHz { cutoffText, TypedValues::hertz };
     const Unit rateHz { lfoRateText, TypedValues::hertz };
     const Unit level { decibelText, TypedValues::decibels };
-    const Unit milliseconds { millisecondsText, TypedValues::milliseconds };
     const Unit plain { plainText, TypedValues::plainNumber };
 
     // The ID of each position, from the same list as the positions.
@@ -71,14 +70,16 @@ namespace
         return { index, { ids[index], name, caption, Kind::toggle, 0.0f, 1.0f, 0.0f, 1.0f } };
     }
 
-    // An effect's setting over the sound piece's own range. A logarithmic range puts the knob's centre
-    // at the geometric mean, where frequencies and times read best.
-    Entry effect (Index index, const char* name, const char* caption, lum::syn::EffectRange range, Unit unit)
+    // An effect's setting over the sound piece's own range, times the scale that turns the piece's unit
+    // into the parameter's (times are seconds, as the envelopes' are). A logarithmic range puts the
+    // knob's centre at the geometric mean, where frequencies and times read best.
+    Entry effect (Index index, const char* name, const char* caption, lum::syn::EffectRange range, Unit unit,
+                  float scale = 1.0f)
     {
         auto skew = 1.0f;
         if (range.logarithmic)
             skew = std::log (0.5f) / std::log ((std::sqrt (range.min * range.max) - range.min) / (range.max - range.min));
-        auto entry = real (index, name, caption, range.min, range.max, range.initial, skew, unit);
+        auto entry = real (index, name, caption, range.min * scale, range.max * scale, range.initial * scale, skew, unit);
         entry.spec.sinceFormat = 4;
         return entry;
     }
@@ -192,7 +193,7 @@ namespace
             effect (phasermix, "Phaser Mix", "MIX", Phaser::mixRange, percent),
 
             effects (toggle (delayon, "Delay On", "DELAY")),
-            effect (delaytime, "Delay Time", "TIME", Delay::timeRange, milliseconds),
+            effect (delaytime, "Delay Time", "TIME", Delay::timeRange, time, 0.001f),
             effects (choice (delaysync, "Delay Sync", "SYNC", syncChoices(), 0)),
             effect (delayfb, "Delay Feedback", "FEEDBACK", Delay::feedbackRange, percent),
             effect (delaylowcut, "Delay Low Cut", "LOW CUT", Delay::lowCutRange, cutoffHz),
@@ -204,7 +205,7 @@ namespace
             effect (reverbsize, "Reverb Size", "SIZE", Reverb::sizeRange, percent),
             effect (reverbdecay, "Reverb Decay", "DECAY", Reverb::decayRange, time),
             effect (reverbdamp, "Reverb Damping", "DAMPING", Reverb::dampingRange, percent),
-            effect (reverbpre, "Reverb Pre-Delay", "PRE-DLY", Reverb::preDelayRange, milliseconds),
+            effect (reverbpre, "Reverb Pre-Delay", "PRE-DLY", Reverb::preDelayRange, time, 0.001f),
             effect (reverbwidth, "Reverb Width", "WIDTH", Reverb::widthRange, percent),
             effect (reverbmix, "Reverb Mix", "MIX", Reverb::mixRange, percent),
 

@@ -33,11 +33,6 @@ juce::String timeText (float value, int)
     return juce::String (value, 2) + " s";
 }
 
-juce::String millisecondsText (float value, int maximumLength)
-{
-    return timeText (value / 1000.0f, maximumLength);
-}
-
 juce::String plainText (float value, int)
 {
     return juce::String (value, 2);

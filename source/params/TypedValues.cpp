@@ -74,11 +74,6 @@ std::optional<float> seconds (const juce::String& text)
     return inUnits (text, { { "", 1.0 }, { "s", 1.0 }, { "ms", 0.001 } });
 }
 
-std::optional<float> milliseconds (const juce::String& text)
-{
-    return inUnits (text, { { "", 1.0 }, { "ms", 1.0 }, { "s", 1000.0 } });
-}
-
 std::optional<float> plainNumber (const juce::String& text) { return inUnits (text, { { "", 1.0 } }); }
 
 std::optional<float> hertz (const juce::String& text)
