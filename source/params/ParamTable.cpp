@@ -80,6 +80,8 @@ namespace
         if (range.logarithmic)
             skew = std::log (0.5f) / std::log ((std::sqrt (range.min * range.max) - range.min) / (range.max - range.min));
         auto entry = real (index, name, caption, range.min * scale, range.max * scale, range.initial * scale, skew, unit);
+        // The default as the parameter holds it once snapped to its steps, so a fresh instance saves it as is.
+        entry.spec.defaultValue = rangeOf (entry.spec).snapToLegalValue (entry.spec.defaultValue);
         entry.spec.sinceFormat = 4;
         return entry;
     }
