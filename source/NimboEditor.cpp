@@ -42,9 +42,11 @@ NimboEditor::NimboEditor (NimboProcessor& p)
       keyboard (p.keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard),
       band (p, p.apvts, p.scopeFeed, p.meterLevels.output)
 {
-    // The grid in the parameters' order; only the choice parameters get choice boxes.
-    for (const auto& spec : Params::table())
+    // The grid in the parameters' order, up to the effects, which have a page of their own; only the
+    // choice parameters get choice boxes.
+    for (int index = 0; index < Params::firstEffectIndex; ++index)
     {
+        const auto& spec = Params::table()[(size_t) index];
         std::unique_ptr<juce::Component> control;
 
         if (spec.kind == Params::Kind::choice)

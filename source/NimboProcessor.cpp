@@ -2,6 +2,7 @@
 
 #include "NimboSound.h"
 #include "NimboVoice.h"
+#include "effects/EffectSettings.h"
 #include "learn/DefaultMappings.h"
 #include "params/ParameterLayout.h"
 #include "params/VoicePatch.h"
@@ -46,6 +47,8 @@ void NimboProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 
     outputStage.setQuality (quality.load());
     outputStage.prepare (sampleRate, samplesPerBlock, values[Params::drive], values[Params::volume]);
+    effects.prepare (sampleRate, samplesPerBlock);
+    monoRight.setSize (1, std::max (1, samplesPerBlock));
     arp.sampleRate = sampleRate;
     bypassFade.prepare (sampleRate);
     // The filter's picture is drawn at the sample rate.
@@ -83,12 +86,38 @@ void NimboProcessor::render (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&
     synth.render (buffer, midi, numSamples, voicePatch (values));
     outputStage.setQuality (quality.load (std::memory_order_relaxed));
     outputStage.process (buffer, getTotalNumOutputChannels(), values[Params::drive], values[Params::volume]);
+    runEffects (buffer, midi, transport.bpm);
     bypassFade.apply (buffer, bypassed);
 
     const auto peak = buffer.getMagnitude (0, numSamples);
     meterLevels.output.store (peak, std::memory_order_relaxed);
     scopeFeed.push (buffer, numSamples);
     editorWake.heard (peak);
+}
+
+void NimboProcessor::runEffects (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, double bpm)
+{
+    // All-sound-off silences the tails too.
+    for (const auto event : midi)
+        if (event.getMessage().isAllSoundOff())
+            effects.reset();
+
+    const auto numSamples = buffer.getNumSamples();
+    const auto settings = effectSettings (values, bpm);
+    if (getTotalNumOutputChannels() > 1)
+        return effects.process (buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples, settings);
+
+    // One output: the chain runs in stereo and the two sides are summed back, a piece at a time.
+    auto* right = monoRight.getWritePointer (0);
+    for (int start = 0; start < numSamples; start += monoRight.getNumSamples())
+    {
+        const auto length = std::min (monoRight.getNumSamples(), numSamples - start);
+        auto* left = buffer.getWritePointer (0, start);
+        juce::FloatVectorOperations::copy (right, left, length);
+        effects.process (left, right, length, settings);
+        juce::FloatVectorOperations::add (left, right, length);
+        juce::FloatVectorOperations::multiply (left, 0.5f, length);
+    }
 }
 
 // Without a play head, a position or a tempo, the arpeggiator runs free at 120 BPM.
@@ -118,7 +147,8 @@ void NimboProcessor::configureArpeggiator()
     synth.arpeggiating = arp.enabled;
 }
 
-double NimboProcessor::getTailLengthSeconds() const { return 8.0; }
+// The longest release a voice can have, or the effects' tail when it is longer.
+double NimboProcessor::getTailLengthSeconds() const { return std::max (8.0, effectTailSeconds (values)); }
 bool NimboProcessor::acceptsMidi() const { return true; }
 bool NimboProcessor::producesMidi() const { return false; }
 bool NimboProcessor::isMidiEffect() const { return false; }

@@ -13,6 +13,7 @@
 #include "processor/MeterLevels.h"
 #include "processor/ScopeFeed.h"
 #include "syn/arp/Arpeggiator.h"
+#include "syn/effects/EffectChain.h"
 #include "syn/effects/OutputStage.h"
 #include "tuning/InstanceTuning.h"
 
@@ -109,6 +110,7 @@ private:
     };
 
     void render (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, bool bypassed);
+    void runEffects (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, double bpm);
     Transport readTransport();
     void configureArpeggiator();
 
@@ -116,6 +118,8 @@ private:
     NimboSynthesiser synth;
     lum::syn::Arpeggiator arp;
     lum::syn::OutputStage outputStage;
+    lum::syn::EffectChain effects;
+    juce::AudioBuffer<float> monoRight; // the chain's right channel when the host asks for one output
     BypassFade bypassFade;
     // Hosts change programs from their own threads (a VST3 host even from the audio thread) while the
     // editor reads it on the message thread.

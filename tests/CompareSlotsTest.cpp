@@ -73,7 +73,7 @@ TEST (CompareSlots, NeverUsedBSavesTodaysBytes)
         const auto saved = StateHarness::saveState (processor);
         if (juce::String (name) == "mpe-state.bin")
         {
-            EXPECT_EQ (saved, block);
+            EXPECT_EQ (saved, StateHarness::asThisBuildSavesIt (block));
         }
         const auto tree = juce::ValueTree::readFromData (saved.getData(), saved.getSize());
         for (const auto* property : { "compareShown", "compareOther", "midiMappings" })

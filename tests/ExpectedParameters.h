@@ -16,7 +16,8 @@ struct ExpectedParameter
     bool isChoice() const { return std::strcmp (kind, "choice") == 0; }
 };
 
-// In host order, which is also the editor's grid read left to right and top to bottom.
+// In host order, which is also the editor's grid read left to right and top to bottom, then the
+// effects' page.
 inline constexpr ExpectedParameter expectedParameters[] = {
     // id           name                              caption      kind      min     max      step     skew   default
     { "morph1",    "Osc1 Morph",                       "MORPH 1",  "float",  0,      1,       0.0001f, 1,     0.66f },
@@ -57,6 +58,45 @@ inline constexpr ExpectedParameter expectedParameters[] = {
     { "atcut",     "AT\xe2\x86\x92" "Cut",             "AT>CUT",   "float",  0,      1,       0.0001f, 1,     0 },
     { "tmbcut",    "Timbre\xe2\x86\x92" "Cut",         "TMB>CUT",  "float",  0,      1,       0.0001f, 1,     0 },
     { "tmbmorph",  "Timbre\xe2\x86\x92Morph",          "TMB>MRPH", "float",  0,      1,       0.0001f, 1,     0 },
+    // The effects, all off; a logarithmic range has the geometric mean of its ends at the knob's centre.
+    { "eqon",         "EQ On",                         "EQ",       "bool",   0,      1,       1,       1,         0 },
+    { "eqlowgain",    "EQ Low Gain",                   "LOW",      "float",  -12,    12,      0.0001f, 1,         0 },
+    { "eqlowfreq",    "EQ Low Freq",                   "LOW FRQ",  "float",  20,     1000,    0.0001f, 0.3319216f, 120 },
+    { "eqmidgain",    "EQ Mid Gain",                   "MID",      "float",  -12,    12,      0.0001f, 1,         0 },
+    { "eqmidfreq",    "EQ Mid Freq",                   "MID FRQ",  "float",  100,    10000,   0.0001f, 0.2890648f, 1000 },
+    { "eqmidq",       "EQ Mid Q",                      "MID Q",    "float",  0.3f,   8,       0.0001f, 0.3811177f, 0.7f },
+    { "eqhighgain",   "EQ High Gain",                  "HIGH",     "float",  -12,    12,      0.0001f, 1,         0 },
+    { "eqhighfreq",   "EQ High Freq",                  "HIGH FRQ", "float",  1000,   20000,   0.0001f, 0.407813f,  8000 },
+    { "choruson",     "Chorus On",                     "CHORUS",   "bool",   0,      1,       1,       1,         0 },
+    { "chorusmode",   "Chorus Mode",                   "MODE",     "choice", 0,      1,       1,       1,         0 },
+    { "chorusrate",   "Chorus Rate",                   "RATE",     "float",  0.05f,  5,       0.0001f, 0.2890648f, 0.6f },
+    { "chorusdepth",  "Chorus Depth",                  "DEPTH",    "float",  0,      1,       0.0001f, 1,         0.5f },
+    { "chorusmix",    "Chorus Mix",                    "MIX",      "float",  0,      1,       0.0001f, 1,         0.5f },
+    { "phaseron",     "Phaser On",                     "PHASER",   "bool",   0,      1,       1,       1,         0 },
+    { "phaserstages", "Phaser Stages",                 "STAGES",   "int",    4,      12,      1,       1,         6 },
+    { "phaserrate",   "Phaser Rate",                   "RATE",     "float",  0.02f,  10,      0.0001f, 0.2199731f, 0.4f },
+    { "phasersync",   "Phaser Sync",                   "SYNC",     "choice", 0,      18,      1,       1,         0 },
+    { "phaserdepth",  "Phaser Depth",                  "DEPTH",    "float",  0,      1,       0.0001f, 1,         0.7f },
+    { "phaserfb",     "Phaser Feedback",               "FEEDBACK", "float",  -0.9f,  0.9f,    0.0001f, 1,         0.3f },
+    { "phasermix",    "Phaser Mix",                    "MIX",      "float",  0,      1,       0.0001f, 1,         0.5f },
+    { "delayon",      "Delay On",                      "DELAY",    "bool",   0,      1,       1,       1,         0 },
+    { "delaytime",    "Delay Time",                    "TIME",     "float",  0.001f, 2,       0.0001f, 0.1813304f, 0.375f },
+    { "delaysync",    "Delay Sync",                    "SYNC",     "choice", 0,      18,      1,       1,         0 },
+    { "delayfb",      "Delay Feedback",                "FEEDBACK", "float",  0,      1,       0.0001f, 1,         0.35f },
+    { "delaylowcut",  "Delay Low Cut",                 "LOW CUT",  "float",  20,     2000,    0.0001f, 0.2890648f, 60 },
+    { "delayhighcut", "Delay High Cut",                "HIGH CUT", "float",  1000,   20000,   0.0001f, 0.407813f,  9000 },
+    { "delaypp",      "Delay Ping-Pong",               "PING-PONG", "bool",  0,      1,       1,       1,         0 },
+    { "delaymix",     "Delay Mix",                     "MIX",      "float",  0,      1,       0.0001f, 1,         0.3f },
+    { "reverbon",     "Reverb On",                     "REVERB",   "bool",   0,      1,       1,       1,         0 },
+    { "reverbsize",   "Reverb Size",                   "SIZE",     "float",  0,      1,       0.0001f, 1,         0.5f },
+    { "reverbdecay",  "Reverb Decay",                  "DECAY",    "float",  0.2f,   20,      0.0001f, 0.2890648f, 2 },
+    { "reverbdamp",   "Reverb Damping",                "DAMPING",  "float",  0,      1,       0.0001f, 1,         0.4f },
+    { "reverbpre",    "Reverb Pre-Delay",              "PRE-DLY",  "float",  0,      0.2f,    0.0001f, 1,         0.01f },
+    { "reverbwidth",  "Reverb Width",                  "WIDTH",    "float",  0,      1,       0.0001f, 1,         1 },
+    { "reverbmix",    "Reverb Mix",                    "MIX",      "float",  0,      1,       0.0001f, 1,         0.25f },
+    { "fxorder",      "FX Order",                      "ORDER",    "choice", 0,      119,     1,       1,         0 },
 };
 
 inline constexpr int expectedParameterCount = (int) std::size (expectedParameters);
+// The editor's first page shows the parameters before the effects.
+inline constexpr int expectedGridCount = 38;

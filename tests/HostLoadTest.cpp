@@ -84,6 +84,16 @@ TEST (HostLoad, ParametersAsTheHostReadsThem)
         { "Voice Mode", "Poly" },    { "Bend Range", "2" },      { "Vel\xe2\x86\x92" "Cut", "0 %" },
         { "MW\xe2\x86\x92" "Vib", "0 %" }, { "AT\xe2\x86\x92" "Cut", "0 %" },
         { "Timbre\xe2\x86\x92" "Cut", "0 %" }, { "Timbre\xe2\x86\x92Morph", "0 %" },
+        { "EQ On", "Off" },          { "EQ Low Gain", "0.0 dB" }, { "EQ Low Freq", "120 Hz" }, { "EQ Mid Gain", "0.0 dB" },
+        { "EQ Mid Freq", "1.00 kHz" }, { "EQ Mid Q", "0.70" },    { "EQ High Gain", "0.0 dB" }, { "EQ High Freq", "8.00 kHz" },
+        { "Chorus On", "Off" },      { "Chorus Mode", "Classic" }, { "Chorus Rate", "0.60 Hz" }, { "Chorus Depth", "50 %" },
+        { "Chorus Mix", "50 %" },    { "Phaser On", "Off" },      { "Phaser Stages", "6" },   { "Phaser Rate", "0.40 Hz" },
+        { "Phaser Sync", "Off" },    { "Phaser Depth", "70 %" },  { "Phaser Feedback", "30 %" }, { "Phaser Mix", "50 %" },
+        { "Delay On", "Off" },       { "Delay Time", "375 ms" },  { "Delay Sync", "Off" },    { "Delay Feedback", "35 %" },
+        { "Delay Low Cut", "60 Hz" }, { "Delay High Cut", "9.00 kHz" }, { "Delay Ping-Pong", "Off" }, { "Delay Mix", "30 %" },
+        { "Reverb On", "Off" },      { "Reverb Size", "50 %" },   { "Reverb Decay", "2.00 s" }, { "Reverb Damping", "40 %" },
+        { "Reverb Pre-Delay", "10 ms" }, { "Reverb Width", "100 %" }, { "Reverb Mix", "25 %" },
+        { "FX Order", "EQ > Chorus > Phaser > Delay > Reverb" },
     };
     static_assert (std::size (expected) == Params::count);
     // The values are a fresh instance's: program 0 on top of the defaults.

@@ -1,4 +1,5 @@
 #include "AudioMeasure.h"
+#include "PlayingTransport.h"
 #include "PluginHost.h"
 
 #include <gtest/gtest.h>
@@ -24,22 +25,6 @@ bool allFinite (const juce::AudioBuffer<float>& buffer)
     return true;
 }
 
-// A host transport that plays from a position at a tempo, advancing with every block.
-struct PlayingTransport : juce::AudioPlayHead
-{
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setBpm (bpm);
-        info.setPpqPosition (ppq);
-        // Hosts always give the time in samples too; the framework's VST3 hosting requires it.
-        info.setTimeInSamples ((juce::int64) std::llround (ppq * 60.0 / bpm * sampleRate));
-        info.setIsPlaying (true);
-        return info;
-    }
-
-    double bpm = 120.0, ppq = 0.0, sampleRate = 48000.0;
-};
 } // namespace
 
 TEST (HostPlay, NoteSoundsAtItsPitchAndEndsAfterRelease)

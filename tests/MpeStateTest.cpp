@@ -52,7 +52,7 @@ TEST (MpeState, CommittedBlocksRestoreTheirMpeOrNone)
     const auto committed = fixture ("mpe-state.bin");
     processor.setStateInformation (committed.getData(), (int) committed.getSize());
     EXPECT_TRUE (processor.getMpeLayout() == upperAt24);
-    EXPECT_EQ (StateHarness::saveState (processor), committed);
+    EXPECT_EQ (StateHarness::saveState (processor), StateHarness::asThisBuildSavesIt (committed));
 
     for (const auto* name : { "default-state.bin", "second-format-state.bin", "third-format-state.bin",
                               "high-quality-state.bin", "user-preset-state.bin", "tuning-state.bin" })

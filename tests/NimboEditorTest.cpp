@@ -24,7 +24,7 @@ namespace
 {
 // The grid as a user reads it, left to right and top to bottom: the parameters in host order.
 const auto& grid = expectedParameters;
-constexpr int numControls = expectedParameterCount;
+constexpr int numControls = expectedGridCount;
 constexpr int presetBoxIndex = numControls;
 
 bool isChoice (int index)

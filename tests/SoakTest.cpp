@@ -9,7 +9,11 @@ namespace
 {
 // The loudest sample the output stage can produce: the mean of tanh minus tanh(0.3) stays within
 // 1 + tanh(0.3), 1 / tanh(k) is largest at k = 1, and the volume tops out at +6 dB.
-const float outputBound = (float) ((1.0 + std::tanh (0.3)) / std::tanh (1.0) * std::pow (10.0, 6.0 / 20.0));
+// After it the effects may raise it further: the equaliser's three bands at +12 dB each where they
+// overlap, and the phaser's feedback at 0.9 resonating up to ten times. A loop that ran away would
+// still pass this in a second.
+const float outputBound = (float) ((1.0 + std::tanh (0.3)) / std::tanh (1.0) * std::pow (10.0, 6.0 / 20.0)
+                                   * std::pow (10.0, 36.0 / 20.0) * 10.0);
 
 struct ScriptedTransport : juce::AudioPlayHead
 {
@@ -160,8 +164,10 @@ TEST (Soak, MinutesOfWildPlayingStayFiniteBoundedAndEndSilent)
             return;
     }
 
-    // Everything off, then the longest release: silence, and not one voice left, with the
-    // arpeggiator still on and keys still held in its list.
+    // Everything off, the effects too, then the longest release: silence, and not one voice left,
+    // with the arpeggiator still on and keys still held in its list.
+    for (const auto* effect : { "eqon", "choruson", "phaseron", "delayon", "reverbon" })
+        processor.apvts.getParameter (effect)->setValueNotifyingHost (0.0f);
     processor.apvts.getParameter ("arpon")->setValueNotifyingHost (1.0f);
     juce::MidiBuffer held;
     held.addEvent (juce::MidiMessage::noteOn (3, 60, (juce::uint8) 90), 0);

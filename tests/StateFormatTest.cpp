@@ -18,8 +18,10 @@ juce::ValueTree fixture (const char* name)
 // The first format's block, frozen: a fresh instance's state as the first builds saved it.
 juce::ValueTree firstFormatFixture() { return fixture ("default-state.bin"); }
 
-// The second format added the five playing controls to the first's parameters.
+// The second format added the five playing controls to the first's parameters, the third the timbre
+// routes, the fourth the effects.
 constexpr int secondFormatCount = 36;
+constexpr int thirdFormatCount = 38;
 
 // The format after this build's.
 const int laterFormat = StateFormat::currentVersion (Params::table()) + 1;
@@ -81,7 +83,8 @@ TEST (StateFormat, LaterFormatFixturesRestoreExactlyTheirValues)
         float value;
     } cases[] = {
         { "second-format-state.bin", 2, secondFormatCount, "bendrange", 12.0f },
-        { "third-format-state.bin", 3, Params::count, "tmbmorph", 0.3f },
+        { "third-format-state.bin", 3, thirdFormatCount, "tmbmorph", 0.3f },
+        { "fourth-format-state.bin", 4, Params::count, "fxorder", 87.0f },
     };
     for (const auto& c : cases)
     {
@@ -139,8 +142,10 @@ TEST (StateFormat, WritesTheTablesFormatAsARootProperty)
 {
     const auto fixture = firstFormatFixture();
     const std::vector<Params::Spec> secondFormatTable (Params::table().begin(), Params::table().begin() + secondFormatCount);
+    const std::vector<Params::Spec> thirdFormatTable (Params::table().begin(), Params::table().begin() + thirdFormatCount);
     for (const auto& [table, version] : { std::pair (firstFormatTable(), 1), std::pair (secondFormatTable, 2),
-                                          std::pair (Params::table(), 3), std::pair (tableWithAnAddedParameter(), laterFormat) })
+                                          std::pair (thirdFormatTable, 3), std::pair (Params::table(), 4),
+                                          std::pair (tableWithAnAddedParameter(), laterFormat) })
     {
         juce::MemoryBlock block;
         StateFormat::write (fixture, table, block);

@@ -2,7 +2,14 @@
 
 #include "TypedValues.h"
 #include "params/ParameterLayout.h"
+#include "syn/effects/Chorus.h"
+#include "syn/effects/EffectOrder.h"
+#include "syn/effects/Equaliser.h"
+#include "syn/effects/Phaser.h"
+#include "syn/effects/Reverb.h"
+#include "syn/effects/StereoDelay.h"
 
+#include <cmath>
 #include <iterator>
 
 namespace Params
@@ -21,6 +28,7 @@ namespace
     const Unit cutoffHz { cutoffText, TypedValues::hertz };
     const Unit rateHz { lfoRateText, TypedValues::hertz };
     const Unit level { decibelText, TypedValues::decibels };
+    const Unit plain { plainText, TypedValues::plainNumber };
 
     // The ID of each position, from the same list as the positions.
     constexpr const char* ids[] = {
@@ -62,6 +70,43 @@ namespace
         return { index, { ids[index], name, caption, Kind::toggle, 0.0f, 1.0f, 0.0f, 1.0f } };
     }
 
+    // An effect's setting over the sound piece's own range, times the scale that turns the piece's unit
+    // into the parameter's (times are seconds, as the envelopes' are). A logarithmic range puts the
+    // knob's centre at the geometric mean, where frequencies and times read best.
+    Entry effect (Index index, const char* name, const char* caption, lum::syn::EffectRange range, Unit unit,
+                  float scale = 1.0f)
+    {
+        auto skew = 1.0f;
+        if (range.logarithmic)
+            skew = std::log (0.5f) / std::log ((std::sqrt (range.min * range.max) - range.min) / (range.max - range.min));
+        auto entry = real (index, name, caption, range.min * scale, range.max * scale, range.initial * scale, skew, unit);
+        // The default as the parameter holds it once snapped to its steps, so a fresh instance saves it as is.
+        entry.spec.defaultValue = rangeOf (entry.spec).snapToLegalValue (entry.spec.defaultValue);
+        entry.spec.sinceFormat = 4;
+        return entry;
+    }
+
+    // The effects' switches, choices and whole numbers came with the fourth format, all off or neutral.
+    Entry effects (Entry entry)
+    {
+        entry.spec.sinceFormat = 4;
+        return entry;
+    }
+
+    juce::StringArray effectOrderNames()
+    {
+        static const char* const names[] = { "EQ", "Chorus", "Phaser", "Delay", "Reverb" };
+        juce::StringArray orders;
+        for (int i = 0; i < lum::syn::numEffectOrders; ++i)
+        {
+            juce::StringArray order;
+            for (auto effect : lum::syn::effectOrderAt (i))
+                order.add (names[(int) effect]);
+            orders.add (order.joinIntoString (" > "));
+        }
+        return orders;
+    }
+
     // The playing controls came with the second format.
     Entry playing (Entry entry)
     {
@@ -75,6 +120,12 @@ namespace
         entry.spec.sinceFormat = 3;
         return entry;
     }
+
+    using Equaliser = lum::syn::Equaliser::Settings;
+    using Chorus = lum::syn::Chorus::Settings;
+    using Phaser = lum::syn::Phaser::Settings;
+    using Delay = lum::syn::StereoDelay::Settings;
+    using Reverb = lum::syn::Reverb::Settings;
 
     std::vector<Spec> build()
     {
@@ -118,6 +169,49 @@ namespace
             playing (real (atcut, "AT\xe2\x86\x92" "Cut", "AT>CUT", 0.0f, 1.0f, 0.0f, 1.0f, percent)),
             timbre (real (tmbcut, "Timbre\xe2\x86\x92" "Cut", "TMB>CUT", 0.0f, 1.0f, 0.0f, 1.0f, percent)),
             timbre (real (tmbmorph, "Timbre\xe2\x86\x92Morph", "TMB>MRPH", 0.0f, 1.0f, 0.0f, 1.0f, percent)),
+
+            effects (toggle (eqon, "EQ On", "EQ")),
+            effect (eqlowgain, "EQ Low Gain", "LOW", Equaliser::gainRange, level),
+            effect (eqlowfreq, "EQ Low Freq", "LOW FRQ", Equaliser::lowHzRange, cutoffHz),
+            effect (eqmidgain, "EQ Mid Gain", "MID", Equaliser::gainRange, level),
+            effect (eqmidfreq, "EQ Mid Freq", "MID FRQ", Equaliser::midHzRange, cutoffHz),
+            effect (eqmidq, "EQ Mid Q", "MID Q", Equaliser::midQRange, plain),
+            effect (eqhighgain, "EQ High Gain", "HIGH", Equaliser::gainRange, level),
+            effect (eqhighfreq, "EQ High Freq", "HIGH FRQ", Equaliser::highHzRange, cutoffHz),
+
+            effects (toggle (choruson, "Chorus On", "CHORUS")),
+            effects (choice (chorusmode, "Chorus Mode", "MODE", { "Classic", "Ensemble" }, 0)),
+            effect (chorusrate, "Chorus Rate", "RATE", Chorus::rateRange, rateHz),
+            effect (chorusdepth, "Chorus Depth", "DEPTH", Chorus::depthRange, percent),
+            effect (chorusmix, "Chorus Mix", "MIX", Chorus::mixRange, percent),
+
+            effects (toggle (phaseron, "Phaser On", "PHASER")),
+            effects (whole (phaserstages, "Phaser Stages", "STAGES", lum::syn::Phaser::minStages,
+                            lum::syn::Phaser::maxStages, lum::syn::Phaser::initialStages)),
+            effect (phaserrate, "Phaser Rate", "RATE", Phaser::rateRange, rateHz),
+            effects (choice (phasersync, "Phaser Sync", "SYNC", syncChoices(), 0)),
+            effect (phaserdepth, "Phaser Depth", "DEPTH", Phaser::depthRange, percent),
+            effect (phaserfb, "Phaser Feedback", "FEEDBACK", Phaser::feedbackRange, percent),
+            effect (phasermix, "Phaser Mix", "MIX", Phaser::mixRange, percent),
+
+            effects (toggle (delayon, "Delay On", "DELAY")),
+            effect (delaytime, "Delay Time", "TIME", Delay::timeRange, time, 0.001f),
+            effects (choice (delaysync, "Delay Sync", "SYNC", syncChoices(), 0)),
+            effect (delayfb, "Delay Feedback", "FEEDBACK", Delay::feedbackRange, percent),
+            effect (delaylowcut, "Delay Low Cut", "LOW CUT", Delay::lowCutRange, cutoffHz),
+            effect (delayhighcut, "Delay High Cut", "HIGH CUT", Delay::highCutRange, cutoffHz),
+            effects (toggle (delaypp, "Delay Ping-Pong", "PING-PONG")),
+            effect (delaymix, "Delay Mix", "MIX", Delay::mixRange, percent),
+
+            effects (toggle (reverbon, "Reverb On", "REVERB")),
+            effect (reverbsize, "Reverb Size", "SIZE", Reverb::sizeRange, percent),
+            effect (reverbdecay, "Reverb Decay", "DECAY", Reverb::decayRange, time),
+            effect (reverbdamp, "Reverb Damping", "DAMPING", Reverb::dampingRange, percent),
+            effect (reverbpre, "Reverb Pre-Delay", "PRE-DLY", Reverb::preDelayRange, time, 0.001f),
+            effect (reverbwidth, "Reverb Width", "WIDTH", Reverb::widthRange, percent),
+            effect (reverbmix, "Reverb Mix", "MIX", Reverb::mixRange, percent),
+
+            effects (choice (fxorder, "FX Order", "ORDER", effectOrderNames(), 0)),
         };
         static_assert (std::size (entries) == count, "one entry for every position");
 
@@ -127,6 +221,19 @@ namespace
         return specs;
     }
 } // namespace
+
+const juce::StringArray& syncChoices()
+{
+    static const auto choices = []
+    {
+        juce::StringArray names { "Off" };
+        for (const auto* note : { "1/32", "1/16", "1/8", "1/4", "1/2", "1/1" })
+            for (const auto* feel : { "", "D", "T" })
+                names.add (juce::String (note) + feel);
+        return names;
+    }();
+    return choices;
+}
 
 const std::vector<Spec>& table()
 {

@@ -17,7 +17,13 @@ namespace Params
     X (morph1) X (morph2) X (o2coarse) X (o2level) X (fm) X (unison) X (detune) X (spread) X (cutoff)         \
     X (reso) X (fmode) X (envamt) X (fatk) X (fdec) X (fsus) X (frel) X (aatk) X (adec) X (asus) X (arel)     \
     X (lforate) X (lfo2cut) X (lfo2morph) X (glide) X (drive) X (volume) X (arpon) X (arpmode) X (arprate)  \
-    X (arpoct) X (arpgate) X (voicemode) X (bendrange) X (velcut) X (mwvib) X (atcut) X (tmbcut) X (tmbmorph)
+    X (arpoct) X (arpgate) X (voicemode) X (bendrange) X (velcut) X (mwvib) X (atcut) X (tmbcut) X (tmbmorph)   \
+    X (eqon) X (eqlowgain) X (eqlowfreq) X (eqmidgain) X (eqmidfreq) X (eqmidq) X (eqhighgain) X (eqhighfreq)  \
+    X (choruson) X (chorusmode) X (chorusrate) X (chorusdepth) X (chorusmix)                                   \
+    X (phaseron) X (phaserstages) X (phaserrate) X (phasersync) X (phaserdepth) X (phaserfb) X (phasermix)      \
+    X (delayon) X (delaytime) X (delaysync) X (delayfb) X (delaylowcut) X (delayhighcut) X (delaypp)           \
+    X (delaymix) X (reverbon) X (reverbsize) X (reverbdecay) X (reverbdamp) X (reverbpre) X (reverbwidth)      \
+    X (reverbmix) X (fxorder)
 
 // Positions in the table, for code that reads one parameter by name.
 enum Index : int
@@ -37,6 +43,13 @@ Choice choiceOf (float value, Choice last) noexcept
 
 // The first state format held these 31 parameters.
 constexpr int firstFormatCount = 31;
+
+// The editor's first page shows the parameters before the effects'; the effects have a page of their own.
+constexpr int firstEffectIndex = eqon;
+
+// A synced phaser's or delay's choices: "Off" (free, in its own unit), then the note values 1/32 to
+// 1/1, each plain, dotted ("D") and triplet ("T").
+const juce::StringArray& syncChoices();
 
 enum class Kind { floating, integer, choice, toggle };
 

@@ -33,6 +33,11 @@ juce::String timeText (float value, int)
     return juce::String (value, 2) + " s";
 }
 
+juce::String plainText (float value, int)
+{
+    return juce::String (value, 2);
+}
+
 juce::String cutoffText (float value, int)
 {
     if (const auto hertz = truncatedInteger (juce::jmin (value, 1000.0f)); hertz < 1000)

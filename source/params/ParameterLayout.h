@@ -15,6 +15,7 @@ juce::NormalisableRange<float> rangeOf (const Spec& spec);
 // Value-to-text rules; the int argument is the host's maximum length, which they ignore.
 juce::String percentText (float value, int maximumLength);
 juce::String timeText (float value, int maximumLength);
+juce::String plainText (float value, int maximumLength);        // a bare number, such as a filter's Q
 juce::String cutoffText (float value, int maximumLength);
 juce::String lfoRateText (float value, int maximumLength);
 juce::String decibelText (float value, int maximumLength);

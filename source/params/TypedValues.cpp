@@ -74,6 +74,8 @@ std::optional<float> seconds (const juce::String& text)
     return inUnits (text, { { "", 1.0 }, { "s", 1.0 }, { "ms", 0.001 } });
 }
 
+std::optional<float> plainNumber (const juce::String& text) { return inUnits (text, { { "", 1.0 } }); }
+
 std::optional<float> hertz (const juce::String& text)
 {
     return inUnits (text, { { "", 1.0 }, { "hz", 1.0 }, { "khz", 1000.0 } });
@@ -83,7 +85,7 @@ std::optional<float> decibels (const juce::String& text) { return inUnits (text,
 
 std::optional<float> wholeNumber (const juce::String& text)
 {
-    if (const auto number = inUnits (text, { { "", 1.0 } }))
+    if (const auto number = plainNumber (text))
         return std::trunc (*number);
     return std::nullopt;
 }

@@ -13,6 +13,7 @@ namespace TypedValues
 {
 std::optional<float> percent (const juce::String& text);  // 0 to 1 scale: "50 %" is 0.5
 std::optional<float> seconds (const juce::String& text);  // "ms" or "s"
+std::optional<float> plainNumber (const juce::String& text);  // no unit
 std::optional<float> hertz (const juce::String& text);    // "Hz" or "kHz"
 std::optional<float> decibels (const juce::String& text); // "dB"
 
