@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -179,6 +180,10 @@ std::vector<Case> steadyCases()
                   h.midi.addEvent (juce::MidiMessage::controllerEvent (2 + i, 74, 127 - swing / 2), 8 * i + 2);
               }
           } },
+        // The cutoff automated at every block, as a host's sweep sends it: the filters' coefficients
+        // travel across each block instead of holding still.
+        { "worst-case patch, cutoff swept", [] (Host& h) { worstCasePatch (h, false); },
+          [] (Host& h, int block) { h.set ("cutoff", 300.0f + 40.0f * (float) std::abs (block % 400 - 200)); } },
         // A new chord every quarter second over a two-second release: each takes all eight voices
         // from sounding notes, whose tails fade out in the block that steals them.
         { "worst-case patch, chords stealing", [] (Host& h)

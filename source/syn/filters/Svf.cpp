@@ -17,15 +17,6 @@ double Svf::angleOf (float cutoffHz) const noexcept
     return f * 3.141592653589793 / sampleRate;
 }
 
-void Svf::setFromTangent (float tangent, float damping) noexcept
-{
-    g = tangent;
-    k = damping;
-    a1 = 1.0f / ((k + g) * g + 1.0f);
-    a2 = a1 * g;
-    a3 = a2 * g;
-}
-
 void Svf::setCoefficients (float cutoffHz, float damping) noexcept
 {
     setFromTangent ((float) std::tan (angleOf (cutoffHz)), damping);

@@ -67,9 +67,19 @@ struct Svf
 
     void reset() noexcept { ic1eq = ic2eq = 0.0f; }
 
+    // The coefficients of a tangent and a damping: a filter whose cutoff travels sample by sample
+    // takes its steps here, and lands on exactly what setCoefficients gives for the same pair.
+    void setFromTangent (float tangent, float damping) noexcept
+    {
+        g = tangent;
+        k = damping;
+        a1 = 1.0f / ((k + g) * g + 1.0f);
+        a2 = a1 * g;
+        a3 = a2 * g;
+    }
+
 private:
     // The angle whose tangent is g: pi times the cutoff, held in range, over the sample rate.
     double angleOf (float cutoffHz) const noexcept;
-    void setFromTangent (float tangent, float damping) noexcept;
 };
 } // namespace lum::syn

@@ -8,11 +8,14 @@
 #include "syn/voice/Piece.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace lum::syn
 {
 // The two channels' filters over a piece, their cutoff following the filter envelope, the LFO and
-// the routes to it at every 16th sample of the note.
+// the routes to it at every 16th sample of the note. A piece whose patch moved the cutoff or the
+// resonance travels from its first such sample to its coefficients sample by sample: the patch glides
+// across a large host block in pieces, and a step at each would click in the resonance.
 class FilterStage
 {
 public:
@@ -34,6 +37,8 @@ public:
     [[gnu::always_inline]] void schedule (const Piece& piece, const float* filterLevels, const double* lfos,
                                           const ModRoutes& routes) noexcept
     {
+        const auto last = state.filterInputs;
+        const auto lastTangent = state.filterL.g, lastDamping = state.filterL.k;
         // The count steps in a local that no store to the stage can reach.
         int count = 0;
         float octaves[maxCoefficients] {};
@@ -66,6 +71,14 @@ public:
             std::fill (coefficients, coefficients + numCoefficients, state.filterL);
         }
         coeffCounter = (coeffCounter + piece.length) & (period - 1);
+
+        // Only a patch that moved ramps: a note's first coefficients, with none before them, apply at once.
+        ramps = numCoefficients > 0 && ! std::isnan (last.cutoff) && (last.cutoff != cutoff || last.damping != damping);
+        if (ramps)
+        {
+            rampRatio = lastTangent / coefficients[0].g;
+            rampDamping = lastDamping;
+        }
     }
 
     // Filters length samples of input (i), a left and right pair in lanes 0 and 1, into filtered,
@@ -74,6 +87,11 @@ public:
     template <typename Input>
     [[gnu::always_inline]] void run (int length, Input&& input, float* filtered) noexcept
     {
+        if (ramps)
+        {
+            runRamp (length, input, filtered);
+            return;
+        }
         auto pair = filters;
         const auto filterMode = mode;
         for (int c = 0, i = 0; i < length; ++c)
@@ -97,6 +115,34 @@ public:
 
 private:
     static constexpr int period = 16; // samples
+
+    // Until the first scheduled sample the last coefficients hold, as in any piece; from there the
+    // tangent is off by a ratio and the damping by a difference, both fading to nothing at the piece's
+    // last sample, which takes the scheduled coefficients to the bit. The ratio keeps the tangent above
+    // zero under any modulation.
+    template <typename Input>
+    [[gnu::always_inline]] void runRamp (int length, Input& input, float* filtered) noexcept
+    {
+        auto pair = filters;
+        const auto filterMode = mode;
+        const auto perSample = 1.0f / (float) (length - coefficientsAt[0]);
+        auto tangent = 0.0f;
+        for (int c = 0, i = 0; i < length; ++i)
+        {
+            if (c < numCoefficients && coefficientsAt[c] == i)
+                tangent = coefficients[c++].g;
+            if (c > 0)
+            {
+                const auto left = (float) (length - 1 - i) * perSample;
+                Svf step;
+                step.setFromTangent (tangent * (1.0f + (rampRatio - 1.0f) * left), damping + (rampDamping - damping) * left);
+                pair.follow (step);
+            }
+            _mm_storel_pi (reinterpret_cast<__m64*> (filtered + 2 * i), pair.processMode (input (i), filterMode));
+        }
+        filters = pair;
+    }
+
     static constexpr int maxCoefficients = Piece::maxLength / period;
 
     NoteState& state;
@@ -107,5 +153,7 @@ private:
     Svf coefficients[maxCoefficients];
     int coefficientsAt[maxCoefficients];
     int numCoefficients = 0;
+    bool ramps = false;
+    float rampRatio = 1.0f, rampDamping = 0.0f;
 };
 } // namespace lum::syn

@@ -55,6 +55,8 @@ void VoiceEngine::noteOn (int midiNoteNumber, double frequency, float velocity, 
     note.vibratoPhase = 0.0;
     note.lastGain = 0.0f;
     note.releasing = false;
+    // The filter starts on the patch as it stands, not on a ramp from whatever the voice played last.
+    note.filterInputs = {};
     note.followEnvelopes (params);
     note.ampEnv.noteOn();
     note.filterEnv.noteOn();
