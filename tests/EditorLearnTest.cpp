@@ -19,10 +19,12 @@ TEST (EditorLearn, SavingMappingsAsDefaultSaysWhyItFailed)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        const TuningBadFiles::ScratchFolder folder;
+        const ScratchFolder folder;
         const auto config = folder.file.getChildFile ("config");
         if (c.blocked)
+        {
             ASSERT_TRUE (config.replaceWithText ("not a folder"));
+        }
         const ScopedVariable home ("XDG_CONFIG_HOME", config);
 
         NimboProcessor processor;

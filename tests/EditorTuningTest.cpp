@@ -24,7 +24,7 @@ struct EditorTuning : testing::Test
     lum::ui::SettingsMenu& menu = *findChild<lum::ui::SettingsMenu> (*editor);
     lum::ui::FilePanel& panel = *findChild<lum::ui::FilePanel> (*editor);
     lum::ui::InlineDialog& dialog = *findChild<lum::ui::InlineDialog> (*editor);
-    TuningBadFiles::ScratchFolder folder;
+    ScratchFolder folder;
 };
 } // namespace
 

@@ -40,7 +40,7 @@ struct ConfigHome
     }
     juce::File file() const { return folder.file.getChildFile ("LUM/NIMBO/MidiMappings.xml"); }
 
-    TuningBadFiles::ScratchFolder folder;
+    ScratchFolder folder;
     ScopedVariable home { "XDG_CONFIG_HOME", folder.file };
 };
 

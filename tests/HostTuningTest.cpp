@@ -97,7 +97,7 @@ TEST (Lv2Tuning, SavedThroughTheVst3PlaysTheSameInAFreshLv2)
 // otherwise. A file that cannot be used is an argument error, in one line, and nothing is written.
 TEST (RenderToolTuning, PlaysTuningFilesAndRefusesBadOnes)
 {
-    TuningBadFiles::ScratchFolder folder;
+    ScratchFolder folder;
     const auto twelve = folder.file.getChildFile ("12.scl");
     twelve.replaceWithText (equalSteps (12));
     const auto render = [&] (const juce::String& name, juce::StringArray tuning)

@@ -272,7 +272,7 @@ TEST (MidiLearn, SavedListsKeepOnlyWhatCouldBeLearned)
 // file means none.
 TEST (MidiLearn, DefaultMappingsReachNewInstances)
 {
-    const TuningBadFiles::ScratchFolder folder;
+    const ScratchFolder folder;
     const ScopedVariable home ("XDG_CONFIG_HOME", folder.file);
     {
         NimboProcessor first;

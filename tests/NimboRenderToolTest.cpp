@@ -89,7 +89,7 @@ protected:
     }
 
     const ScratchFolder scratch { "nimbo-render-test" };
-    const juce::File& dir = scratch.dir;
+    const juce::File& dir = scratch.file;
 };
 
 std::vector<juce::uint8> chunk (const char* id, const std::vector<juce::uint8>& body)

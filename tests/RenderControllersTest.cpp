@@ -95,7 +95,7 @@ protected:
     }
 
     const ScratchFolder scratch { "nimbo-render-controllers" };
-    const juce::File& dir = scratch.dir;
+    const juce::File& dir = scratch.file;
 };
 } // namespace
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ScratchFolder.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <memory>
@@ -27,22 +29,6 @@ struct ToolRun
     }
 };
 
-// A fresh folder for a test's files, removed with all in it when the test ends.
-struct ScratchFolder
-{
-    explicit ScratchFolder (const char* name)
-        : dir (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile (name, "", false))
-    {
-        dir.createDirectory();
-    }
-
-    ~ScratchFolder() { dir.deleteRecursively(); }
-
-    ScratchFolder (const ScratchFolder&) = delete;
-    ScratchFolder& operator= (const ScratchFolder&) = delete;
-
-    const juce::File dir;
-};
 
 struct Wav
 {

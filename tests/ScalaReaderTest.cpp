@@ -63,7 +63,7 @@ TEST (ScalaReader, MappingsRepeatTheirPatternByTheFormalOctave)
 // Scala files of old are Latin-1; files saved by today's editors may start with a byte-order mark.
 TEST (ScalaReader, FilesInLatin1OrWithAByteOrderMarkRead)
 {
-    TuningBadFiles::ScratchFolder folder;
+    ScratchFolder folder;
     const auto latin1 = folder.file.getChildFile ("latin1.scl");
     const char bytes[] = "Gamme de Zarlino, \xe9t\xe9\n1\n2/1\n";
     latin1.replaceWithData (bytes, sizeof (bytes) - 1);
@@ -102,7 +102,7 @@ TEST (ScalaReader, TablesHoldOnlyAudibleFrequencies)
 // A host may run in a locale that writes numbers with a decimal comma: the files still read as written.
 TEST (ScalaReader, NumbersReadTheSameInALocaleWithADecimalComma)
 {
-    TuningBadFiles::ScratchFolder locales;
+    ScratchFolder locales;
     juce::ChildProcess localedef;
     const auto german = locales.file.getChildFile ("de_DE.UTF-8").getFullPathName();
     ASSERT_TRUE (localedef.start ({ "localedef", "-i", "de_DE", "-f", "UTF-8", german }));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ScratchFolder.h"
+
 #include <juce_core/juce_core.h>
 
 #include <filesystem>
@@ -9,15 +11,6 @@
 // that must refuse each.
 namespace TuningBadFiles
 {
-// A folder of its own for a test's files, gone with everything in it when the test ends.
-struct ScratchFolder
-{
-    ScratchFolder() { file.createDirectory(); }
-    ~ScratchFolder() { file.deleteRecursively(); }
-
-    const juce::File file = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                .getNonexistentChildFile ("nimbo-tuning-test", "", false);
-};
 
 struct BadFile
 {

@@ -31,7 +31,7 @@ TEST (TuningInstall, TheBuildPutsTheInstrumentsTuningsWhereTheMenuLooks)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        TuningBadFiles::ScratchFolder folder;
+        ScratchFolder folder;
         const auto home = folder.file.getChildFile ("home"), share = folder.file.getChildFile ("share");
         const auto place = [] (const juce::File& data, const char* title)
         {

@@ -9,7 +9,7 @@
 // has changed since: opening the menu again reads nothing.
 TEST (TuningLibrary, AScaleIsReadAgainOnlyWhenItChanged)
 {
-    const TuningBadFiles::ScratchFolder folder;
+    const ScratchFolder folder;
     const ScopedVariable home ("XDG_DATA_HOME", folder.file.getChildFile ("home"));
     const ScopedVariable dirs ("XDG_DATA_DIRS", folder.file.getChildFile ("share"));
     const auto tunings = folder.file.getChildFile ("home/LUM/NIMBO/Tunings");
