@@ -87,6 +87,7 @@ NimboEditor::NimboEditor (NimboProcessor& p)
         canvas.addAndMakeVisible (button);
 
     canvas.addAndMakeVisible (compareBar);
+    pageSwitch.setTitle ("Page");
     pageSwitch.onChange = [this] (bool effects) { showPage (effects); };
     canvas.addAndMakeVisible (pageSwitch);
     canvas.addChildComponent (effectsPage);
@@ -258,10 +259,11 @@ void NimboEditor::layOut()
 
 void NimboEditor::showPage (bool effects)
 {
+    // The new page first: the focus of a control that goes is handed to the first control it shows.
+    effectsPage.setVisible (effects);
     for (auto& control : controls)
         control->setVisible (! effects);
     band.setVisible (! effects);
-    effectsPage.setVisible (effects);
     // A control waiting for a controller is outlined only on its own page.
     learnOverlay->repaint();
 }

@@ -15,6 +15,21 @@ inline void pumpMessages (int milliseconds = 50)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
 }
 
+// Lets queued messages run until the condition holds; false if it still does not after the deadline,
+// which only a broken editor misses (a sanitized build on a loaded machine paints in seconds).
+template <typename Condition>
+bool waitUntil (Condition&& condition, int deadlineMilliseconds = 10000)
+{
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + deadlineMilliseconds;
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounterHiRes() > deadline)
+            return false;
+        pumpMessages (10);
+    }
+    return true;
+}
+
 // An editor opened and closed as a plug-in wrapper does: it is the processor's active editor, and the
 // processor hears that it goes before it is deleted (the framework asserts otherwise).
 struct CloseAsHost

@@ -18,6 +18,8 @@ EffectPanel::EffectPanel (juce::AudioProcessorValueTreeState& state, lum::syn::E
 {
     // The on switch's caption is the effect's name.
     setTitle (Params::table()[(size_t) first].caption);
+    // Picking the panel up leaves the keyboard's focus where it was.
+    setMouseClickGrabsKeyboardFocus (false);
     addAndMakeVisible (onSwitch);
     for (auto index = first + 1; index < end; ++index)
     {
