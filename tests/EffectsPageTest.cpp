@@ -204,3 +204,31 @@ TEST_F (EffectsPageWindow, AnOrderTheHostSetsReordersThePanels)
     expectSideBySide();
     EXPECT_TRUE (waitUntil ([&] { return screenShowsTheEditor(); }));
 }
+
+// An effect's on switch learns a controller from its context menu, as the grid's knobs do; the right
+// click that opens the menu leaves the switch as it was, and the learned controller then turns it.
+TEST_F (EffectsPageWindow, AnOnSwitchLearnsTheControllerThatTurnsItsEffectOn)
+{
+    processor.midiLearn.setMappings ({});
+    processor.prepareToPlay (48000.0, 256);
+    ASSERT_TRUE (show (true));
+    auto& on = *findChild<lum::ui::TwoStateSwitch> (panel ("DELAY"));
+    auto& delayOn = *processor.apvts.getParameter ("delayon");
+
+    click (on, {}, 3);
+    ASSERT_TRUE (clickMenuItem ("Learn MIDI CC"));
+    EXPECT_EQ (processor.midiLearn.learning(), "delayon");
+    EXPECT_EQ (delayOn.getValue(), 0.0f) << "the right click turned the effect on";
+
+    const auto moveController = [this] (int value)
+    {
+        juce::AudioBuffer<float> audio (2, 256);
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 20, value), 0);
+        processor.processBlock (audio, midi);
+    };
+    moveController (0);
+    ASSERT_TRUE (waitUntil ([&] { return processor.midiLearn.mappingOf ("delayon").has_value(); }));
+    moveController (127);
+    EXPECT_TRUE (waitUntil ([&] { return delayOn.getValue() == 1.0f && on.isOn(); }));
+}
