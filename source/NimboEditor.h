@@ -24,10 +24,11 @@
 #include <memory>
 #include <vector>
 
-// The plug-in window: title header with the page switch, the instance's settings menu, quality switch, meter, the
-// sound browser's button and the preset box between previous and next; below it one of two pages, a grid of one control per
-// parameter over a band of pictures of the sound or the effects; and an on-screen keyboard. Designed at 900 x 660 and shown at a zoom of 75 to 300 % (times the host's scale), never
-// larger than the screen. Nothing repaints on a clock: each control, the switch, the meter, the
+// The plug-in window: title header with the page switch, the instance's settings menu, quality switch,
+// meter, the sound browser's button and the preset box between previous and next; below it one of two
+// pages, a grid of one control per parameter over a band of pictures of the sound, or the effects; and an
+// on-screen keyboard. Designed at 900 x 660 and shown at a zoom of 75 to 300 % (times the host's scale),
+// never larger than the screen. Nothing repaints on a clock: each control, the switch, the meter, the
 // pictures and the keyboard repaint themselves when what they show changes, and the clocks of the last
 // three sleep while it holds still.
 class NimboEditor : public juce::AudioProcessorEditor,
