@@ -1,16 +1,16 @@
 #include "NimboEditor.h"
 
+#include "editor/ParameterControl.h"
 #include "editor/ZoomSetting.h"
 #include "params/ParamTable.h"
-#include "ui/LabeledCombo.h"
-#include "ui/LabeledKnob.h"
 #include "ui/Theme.h"
 
 namespace
 {
 constexpr int margin = 18;          // pixels around everything
 constexpr int headerHeight = 56;    // pixels
-constexpr int titleWidth = 180;     // pixels kept free for the painted title
+constexpr int titleWidth = 180;     // pixels kept free for the painted title and the page switch
+constexpr int pageSwitchWidth = 84; // pixels, at the title's right
 constexpr int presetWidth = 160;    // pixels
 constexpr int stepWidth = 22;       // pixels of the previous and next buttons
 constexpr int browseWidth = 70;     // pixels
@@ -40,20 +40,13 @@ NimboEditor::NimboEditor (NimboProcessor& p)
                  history, dialog, browserMemory),
       meter (p.meterLevels.output, "OUT"),
       keyboard (p.keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard),
-      band (p, p.apvts, p.scopeFeed, p.meterLevels.output)
+      band (p, p.apvts, p.scopeFeed, p.meterLevels.output),
+      effectsPage (p.apvts, [&p] (int order) { p.parameterSetter.setPlain (Params::table()[Params::fxorder].id, (float) order); })
 {
-    // The grid in the parameters' order, up to the effects, which have a page of their own; only the
-    // choice parameters get choice boxes.
+    // The grid in the parameters' order, up to the effects, which have a page of their own.
     for (int index = 0; index < Params::firstEffectIndex; ++index)
     {
-        const auto& spec = Params::table()[(size_t) index];
-        std::unique_ptr<juce::Component> control;
-
-        if (spec.kind == Params::Kind::choice)
-            control = std::make_unique<lum::ui::LabeledCombo> (processorRef.apvts, spec.id, spec.caption);
-        else
-            control = std::make_unique<lum::ui::LabeledKnob> (processorRef.apvts, spec.id, spec.caption);
-
+        auto control = makeParameterControl (processorRef.apvts, Params::table()[(size_t) index]);
         canvas.addAndMakeVisible (*control);
         controls.push_back (std::move (control));
     }
@@ -94,9 +87,16 @@ NimboEditor::NimboEditor (NimboProcessor& p)
         canvas.addAndMakeVisible (button);
 
     canvas.addAndMakeVisible (compareBar);
+    pageSwitch.setTitle ("Page");
+    pageSwitch.onChange = [this] (bool effects) { showPage (effects); };
+    canvas.addAndMakeVisible (pageSwitch);
+    canvas.addChildComponent (effectsPage);
+
     LearnOverlay::Controls learnable;
     for (size_t i = 0; i < controls.size(); ++i)
         learnable.emplace_back (controls[i].get(), Params::table()[i].id);
+    for (auto& control : effectsPage.learnable())
+        learnable.push_back (control);
     learnOverlay = std::make_unique<LearnOverlay> (processorRef.midiLearn, settingsMenu, dialog, std::move (learnable));
     canvas.addAndMakeVisible (*learnOverlay);
     addKeyListener (learnOverlay.get());
@@ -107,12 +107,14 @@ NimboEditor::NimboEditor (NimboProcessor& p)
     canvas.addChildComponent (dialog);
     setWantsKeyboardFocus (true);
 
-    // Tab goes through the controls in the grid's order, then the header's, and round again.
+    // Tab goes through the shown page's controls (the grid's in its order, the effects' in the chain's),
+    // then the header's, and round again.
     setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
     auto order = 1;
     for (auto& control : controls)
         control->setExplicitFocusOrder (order++);
-    for (auto* header : std::initializer_list<juce::Component*> { &settingsMenu, &mpeMenu, &compareBar, &qualitySwitch,
+    effectsPage.setExplicitFocusOrder (order++);
+    for (auto* header : std::initializer_list<juce::Component*> { &pageSwitch, &settingsMenu, &mpeMenu, &compareBar, &qualitySwitch,
                                                                    &browseButton, &previousButton, &presetBox, &nextButton,
                                                                    &keyboard })
         header->setExplicitFocusOrder (order++);
@@ -221,7 +223,7 @@ void NimboEditor::layOut()
     auto area = canvas.getLocalBounds().reduced (margin);
 
     auto header = area.removeFromTop (headerHeight);
-    header.removeFromLeft (titleWidth);
+    pageSwitch.setBounds (header.removeFromLeft (titleWidth).removeFromRight (pageSwitchWidth).reduced (4, 16));
     nextButton.setBounds (header.removeFromRight (stepWidth).reduced (0, 14));
     presetBox.setBounds (header.removeFromRight (presetWidth).reduced (2, 14));
     previousButton.setBounds (header.removeFromRight (stepWidth).reduced (0, 14));
@@ -249,9 +251,21 @@ void NimboEditor::layOut()
         controls[i]->setBounds (area.getX() + cellWidth * column, area.getY() + cellHeight * row, cellWidth, cellHeight);
     }
 
-    // The band fills what the grid leaves above the keyboard.
+    // The band fills what the grid leaves above the keyboard; the effects take the place of both.
     const auto rows = ((int) controls.size() + columns - 1) / columns;
     band.setBounds (area.withTrimmedTop (cellHeight * rows + bandGap).withTrimmedBottom (bandGap));
+    effectsPage.setBounds (area.withTrimmedBottom (bandGap));
+}
+
+void NimboEditor::showPage (bool effects)
+{
+    // The new page first: the focus of a control that goes is handed to the first control it shows.
+    effectsPage.setVisible (effects);
+    for (auto& control : controls)
+        control->setVisible (! effects);
+    band.setVisible (! effects);
+    // A control waiting for a controller is outlined only on its own page.
+    learnOverlay->repaint();
 }
 
 bool NimboEditor::keyPressed (const juce::KeyPress& key)

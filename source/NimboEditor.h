@@ -4,6 +4,7 @@
 #include "compare/CompareBar.h"
 #include "editor/DisplayBand.h"
 #include "editor/EditHistory.h"
+#include "editor/EffectsPage.h"
 #include "editor/PresetBox.h"
 #include "editor/SoundBrowser.h"
 #include "learn/LearnOverlay.h"
@@ -23,10 +24,11 @@
 #include <memory>
 #include <vector>
 
-// The plug-in window: title header with the instance's settings menu, quality switch, meter, the
-// sound browser's button and the preset box between previous and next, a grid of one control per parameter, a band of pictures of the sound, and an on-screen
-// keyboard. Designed at 900 x 660 and shown at a zoom of 75 to 300 % (times the host's scale), never
-// larger than the screen. Nothing repaints on a clock: each control, the switch, the meter, the
+// The plug-in window: title header with the page switch, the instance's settings menu, quality switch,
+// meter, the sound browser's button and the preset box between previous and next; below it one of two
+// pages, a grid of one control per parameter over a band of pictures of the sound, or the effects; and an
+// on-screen keyboard. Designed at 900 x 660 and shown at a zoom of 75 to 300 % (times the host's scale),
+// never larger than the screen. Nothing repaints on a clock: each control, the switch, the meter, the
 // pictures and the keyboard repaint themselves when what they show changes, and the clocks of the last
 // three sleep while it holds still.
 class NimboEditor : public juce::AudioProcessorEditor,
@@ -54,6 +56,7 @@ public:
 
 private:
     void layOut();
+    void showPage (bool effects);
     void sleepWhileStill();
     void paintBackground (juce::Graphics& g) const;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
@@ -82,6 +85,8 @@ private:
     TuningMenu tuningMenu { processorRef.tuning, settingsMenu, dialog, filePanel };
     MpeMenu mpeMenu { processorRef.mpeZone(), settingsMenu };
     CompareBar compareBar { processorRef.slots, history };
+    lum::ui::TwoStateSwitch pageSwitch { "SYNTH", "FX" };
+    EffectsPage effectsPage;
     std::unique_ptr<LearnOverlay> learnOverlay;
     lum::ui::PaintCache background;
 

@@ -1,6 +1,7 @@
 #include "WindowHarness.h"
 #include "compare/CompareBar.h"
 #include "editor/PresetBox.h"
+#include "params/ParamTable.h"
 #include "ui/KnobSlider.h"
 #include "ui/SettingsMenu.h"
 #include "ui/TwoStateSwitch.h"
@@ -59,11 +60,18 @@ TEST_F (EditorKeyboardWindow, TabReachesEveryControlInTheGridsOrderThenTheHeader
                 return (juce::Component*) b;
         return (juce::Component*) nullptr;
     };
-    const auto controls = (int) processor.getParameters().size();
-    // After the grid: the header as it reads (the A|B switch and its copy arrow are one child), then the
-    // on-screen keyboard, then round to the grid.
+    const auto controls = Params::firstEffectIndex; // the first page's grid; the effects have their own
+    // After the grid: the header as it reads (the page switch beside the title, the A|B switch and its
+    // copy arrow as one child), then the on-screen keyboard, then round to the grid.
     const auto compare = indexOf (findChild<CompareBar> (canvas));
-    const std::vector<int> header { indexOf (findChild<lum::ui::SettingsMenu> (canvas)), compare, compare,
+    const auto pageSwitch = [&canvas]
+    {
+        for (auto* child : canvas.getChildren())
+            if (dynamic_cast<lum::ui::TwoStateSwitch*> (child) != nullptr && child->getTitle() == "Page")
+                return child;
+        return (juce::Component*) nullptr;
+    };
+    const std::vector<int> header { indexOf (pageSwitch()), indexOf (findChild<lum::ui::SettingsMenu> (canvas)), compare, compare,
                                     indexOf (findChild<lum::ui::TwoStateSwitch> (canvas)),
                                     indexOf (button ("BROWSE")), indexOf (button ("<")), indexOf (findChild<PresetBox> (canvas)),
                                     indexOf (button (">")), indexOf (findChild<juce::MidiKeyboardComponent> (canvas)) };

@@ -3,6 +3,7 @@
 #include "Pixels.h"
 #include "PresetHarness.h"
 #include "compare/CompareBar.h"
+#include "editor/EffectsPage.h"
 #include "learn/LearnOverlay.h"
 #include "presets/FactorySounds.h"
 #include "ui/FilePanel.h"
@@ -41,10 +42,12 @@ constexpr int browseIndex = numControls + 7;
 constexpr int previousIndex = numControls + 8;
 constexpr int nextIndex = numControls + 9;
 constexpr int compareIndex = numControls + 10;
-constexpr int learnOverlayIndex = numControls + 11;
-constexpr int browserIndex = numControls + 12;
-constexpr int filePanelIndex = numControls + 13;
-constexpr int dialogIndex = numControls + 14;
+constexpr int pageSwitchIndex = numControls + 11;
+constexpr int effectsPageIndex = numControls + 12;
+constexpr int learnOverlayIndex = numControls + 13;
+constexpr int browserIndex = numControls + 14;
+constexpr int filePanelIndex = numControls + 15;
+constexpr int dialogIndex = numControls + 16;
 
 int indexOf (const juce::String& paramId)
 {
@@ -86,8 +89,8 @@ struct Editor : testing::Test
 TEST_F (Editor, HoldsOneCaptionedControlPerParameterThenPresetBoxMeterKeyboardBandQualitySwitchSettingsAndBrowser)
 {
     open();
-    ASSERT_EQ (canvasOf (*editor).getNumChildComponents(), numControls + 15);
-    EXPECT_EQ (processor.getParameters().size(), numControls);
+    ASSERT_EQ (canvasOf (*editor).getNumChildComponents(), numControls + 17);
+    EXPECT_EQ (processor.getParameters().size(), expectedParameterCount) << "the effects' controls are on their own page";
 
     for (int i = 0; i < numControls; ++i)
     {
@@ -119,6 +122,10 @@ TEST_F (Editor, HoldsOneCaptionedControlPerParameterThenPresetBoxMeterKeyboardBa
     // On top of everything, hidden until they ask something: a refusal's message over the files and
     // the browser.
     EXPECT_NE (dynamic_cast<CompareBar*> (&child (compareIndex)), nullptr);
+    // The page switch, and the effects' page under the first until the switch turns to it.
+    EXPECT_NE (dynamic_cast<lum::ui::TwoStateSwitch*> (&child (pageSwitchIndex)), nullptr);
+    EXPECT_NE (dynamic_cast<EffectsPage*> (&child (effectsPageIndex)), nullptr);
+    EXPECT_FALSE (child (effectsPageIndex).isVisible());
     EXPECT_NE (dynamic_cast<LearnOverlay*> (&child (learnOverlayIndex)), nullptr);
     bool clicks = true, childClicks = true;
     child (learnOverlayIndex).getInterceptsMouseClicks (clicks, childClicks);
@@ -300,7 +307,11 @@ TEST_F (Editor, ChoosingTheThirdPresetLoadsItOnceAndTheKnobsFollow)
         auto* parameter = processor.apvts.getParameter (paramId);
         const auto shown = parameter->convertFrom0to1 (parameter->convertTo0to1 (value));
         const auto index = indexOf (paramId);
-        ASSERT_GE (index, 0);
+        if (index < 0)
+        {
+            EXPECT_GE (processor.parameterSetter.indexOf (paramId), Params::firstEffectIndex) << "a control of the first page is missing";
+            continue;
+        }
         if (isChoice (index))
             EXPECT_EQ (choiceBox (index).getSelectedId(), (int) shown + 1);
         else

@@ -87,6 +87,23 @@ inline void click (juce::Component& component, std::optional<juce::Point<int>> l
     pumpMessages (300);
 }
 
+// A real drag with the left button from a point of one component to a point of another (or the same),
+// moved in steps as a hand moves: the framework hears a drag from motion with the button held.
+inline void drag (juce::Component& from, juce::Point<int> start, juce::Component& to, juce::Point<int> end)
+{
+    const auto a = from.localPointToGlobal (start), b = to.localPointToGlobal (end);
+    if (juce::Desktop::getMousePosition() != a) // see click: --sync waits long for a pointer that is there
+        runAndWait ({ "xdotool", "mousemove", "--sync", juce::String (a.x), juce::String (a.y) });
+    runAndWait ({ "xdotool", "mousedown", "1" });
+    constexpr int steps = 4;
+    for (int step = 1; step <= steps; ++step)
+    {
+        const auto at = a + (b - a) * step / steps;
+        runAndWait ({ "xdotool", "mousemove", "--sync", juce::String (at.x), juce::String (at.y) });
+    }
+    runAndWait ({ "xdotool", "mouseup", "1" });
+}
+
 // Typed key by key, then the keys named (for example "Return" or "ctrl+z").
 inline void type (const juce::String& text)
 {

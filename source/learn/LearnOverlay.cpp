@@ -83,7 +83,7 @@ void LearnOverlay::paint (juce::Graphics& g)
     const auto waiting = learn.learning();
     for (const auto& [control, id] : controls)
     {
-        if (id != waiting)
+        if (id != waiting || ! control->isShowing())
             continue;
         const auto area = getLocalArea (control->getParentComponent(), control->getBounds()).toFloat().reduced (2.0f);
         g.setColour (lum::ui::currentTheme().accentBright.withAlpha (0.25f));

@@ -28,7 +28,8 @@ void TwoStateSwitch::setOn (bool shouldBeOn)
 
 void TwoStateSwitch::mouseUp (const juce::MouseEvent& event)
 {
-    if (getLocalBounds().contains (event.getPosition()))
+    // A right click is for the control's menu, such as MIDI learn's.
+    if (getLocalBounds().contains (event.getPosition()) && ! event.mods.isPopupMenu())
         flip();
 }
 
