@@ -108,7 +108,23 @@ TEST (HostEffects, AllSoundOffSilencesTheTails)
     events.addEvent (juce::MidiMessage::allSoundOff (1), samples (1.0));
     const auto out = PluginHost::render (*plugin, samples (1.5), block, events);
     EXPECT_GT (rmsOf (out, 0.8, 1.0), 1.0e-3f);
-    EXPECT_LT (out.getMagnitude (samples (1.1), samples (0.4)), 1.0e-6f);
+    EXPECT_LT (out.getMagnitude (samples (1.01), samples (0.49)), 1.0e-6f) << "not silent 10 ms after the message";
+}
+
+// A new sample rate clears every tail: the first block after it is silent when no note plays.
+TEST (HostEffects, ANewSampleRateSilencesTheTails)
+{
+    for (const auto newRate : { 44100.0, 96000.0 })
+    {
+        auto plugin = percussive ({ { "reverbon", 1.0f }, { "reverbdecay", 20.0f }, { "reverbmix", 0.5f },
+                                    { "delayon", 1.0f }, { "delayfb", 0.9f }, { "delaymix", 0.5f } });
+        const auto ringing = PluginHost::render (*plugin, samples (1.0), block, noteAt (0.1, 0.2));
+        ASSERT_GT (rmsOf (ringing, 0.8, 1.0), 1.0e-3f) << "no tail to clear";
+
+        plugin->prepareToPlay (newRate, block);
+        const auto after = PluginHost::render (*plugin, block, block, {});
+        EXPECT_LT (after.getMagnitude (0, block), 1.0e-6f) << "below -120 dBFS at " << newRate << " Hz";
+    }
 }
 
 // The host is told how long the sound may go on after the last note: the voices' longest release,

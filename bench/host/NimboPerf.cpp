@@ -211,6 +211,13 @@ std::vector<Case> steadyCases()
                                    h.holdChord();
                                } });
 
+    // The default sound again with all five effects on at their defaults: what the chain adds to it.
+    cases.push_back ({ "Nimbo Lead, 8 notes, five effects", [] (Host& h)
+                       {
+                           for (const auto* id : { "eqon", "choruson", "phaseron", "delayon", "reverbon" })
+                               h.set (id, 1.0f);
+                           h.holdChord();
+                       } });
     cases.push_back ({ "idle (no notes)", [] (Host&) {} });
     cases.push_back ({ "idle (no notes), high", [] (Host& h) { h.processor.setQuality (NimboProcessor::Quality::high); } });
     cases.push_back ({ "single note", [] (Host& h) { h.midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0); } });

@@ -26,18 +26,18 @@ void run (Effect& effect, juce::AudioBuffer<float>& buffer, const typename Effec
     }
 }
 
-// A fresh effect, prepared at the tests' rate.
+// A fresh effect, prepared at the tests' rate or another.
 template <typename Effect>
-Effect prepared()
+Effect prepared (double sampleRate = rate)
 {
     Effect effect;
-    effect.prepare (rate, block);
+    effect.prepare (sampleRate, block);
     return effect;
 }
 
-inline juce::AudioBuffer<float> impulse (double seconds, float left = 1.0f, float right = 1.0f)
+inline juce::AudioBuffer<float> impulse (double seconds, float left = 1.0f, float right = 1.0f, double sampleRate = rate)
 {
-    juce::AudioBuffer<float> buffer (2, samples (seconds));
+    juce::AudioBuffer<float> buffer (2, (int) std::lround (seconds * sampleRate));
     buffer.clear();
     buffer.setSample (0, 0, left);
     buffer.setSample (1, 0, right);

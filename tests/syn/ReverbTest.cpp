@@ -62,15 +62,19 @@ double correlation (const juce::AudioBuffer<float>& buffer, int start)
 }
 } // namespace
 
+// From half a second to the longest, small room and large: the measured decay within 5 % of the one set
+// (shorter ones ring on in the diffusers, which take about 0.2 s of their own). The response runs on
+// past -60 dB so the end cut off from the Schroeder curve leaves its slope alone.
 TEST (Reverb, ImpulseResponseDecaysInTheTimeSet)
 {
-    for (const auto seconds : { 0.5f, 2.0f, 8.0f })
+    for (const auto seconds : { 0.5f, 1.0f, 2.0f, 4.0f, 10.0f, 20.0f })
     {
-        for (const auto size : { 0.0f, 1.0f })
+        for (const auto size : { 0.0f, 0.5f, 1.0f })
         {
             auto settings = wetOnly (seconds);
             settings.size = size;
-            EXPECT_NEAR (rt60Of (impulseResponse (settings, 0.75 * seconds + 0.5)), seconds, 0.15 * seconds) << "size " << size;
+            const auto measured = rt60Of (impulseResponse (settings, 1.1 * seconds + 0.3));
+            EXPECT_NEAR (measured, seconds, 0.05 * seconds) << "size " << size;
         }
     }
 }
@@ -113,7 +117,7 @@ TEST (Reverb, PreDelayHoldsTheWetSoundBack)
     };
     const auto none = firstArrival (0.0f);
     for (const auto ms : { 1.0f, 50.0f, 200.0f })
-        EXPECT_NEAR (firstArrival (ms) - none, EffectRig::samples (ms / 1000.0), 2.0 * EffectRig::samples (Reverb::swayMs / 1000.0)) << ms;
+        EXPECT_NEAR (firstArrival (ms) - none, EffectRig::samples (ms / 1000.0), 2.0 * EffectRig::samples (lum::syn::ReverbLoop::swayMs / 1000.0)) << ms;
 }
 
 // At width 0 the wet sound is the same on both sides; at full width the two sides are unrelated.

@@ -46,34 +46,58 @@ TEST (StereoDelay, NoteLengthsAtATempo)
         EXPECT_NEAR (noteMilliseconds (c.division, c.feel, c.bpm), c.expectedMs, 1e-3) << c.bpm << " bpm";
 }
 
-// An impulse's echoes land at the time set, each the feedback times the last. Straight, both sides
-// repeat together; ping-pong, the sum goes left first and every repeat crosses over.
-TEST (StereoDelay, EchoesLandAtTheTimeAndCrossInPingPong)
+// An impulse's echoes land exactly on the sample the time names, the nearest (a half rounds up), at
+// every rate, free or synced; each is the feedback times the last. Straight, both sides repeat
+// together; ping-pong, the sum goes left first and every repeat crosses over.
+TEST (StereoDelay, EchoesLandOnTheSampleAndCrossInPingPong)
 {
-    for (const auto timeMs : { 10.0f, 375.0f, 1000.0f, 2000.0f })
+    const struct
+    {
+        double timeMs, rate;
+        int expected; // samples to the first echo
+    } cases[] = {
+        { 10.0, 44100.0, 441 },
+        { 375.0, 44100.0, 16538 }, // 16537.5
+        { 1000.0, 96000.0, 96000 },
+        { 2000.0, 48000.0, 96000 },
+        { noteMilliseconds (NoteDivision::quarter, NoteFeel::plain, 120.0), 44100.0, 22050 },
+        { noteMilliseconds (NoteDivision::eighth, NoteFeel::dotted, 97.0), 48000.0, 22268 },   // 22268.04
+        { noteMilliseconds (NoteDivision::quarter, NoteFeel::triplet, 97.0), 96000.0, 39588 }, // 39587.63
+        { noteMilliseconds (NoteDivision::sixteenth, NoteFeel::plain, 97.0), 44100.0, 6820 },  // 6819.59
+        { noteMilliseconds (NoteDivision::quarter, NoteFeel::plain, 97.0), 48000.0, 29691 },   // 29690.72
+    };
+    for (const auto& c : cases)
     {
         for (const auto pingPong : { false, true })
         {
-            auto delay = EffectRig::prepared<StereoDelay>();
-            auto buffer = EffectRig::impulse (3.2 * timeMs / 1000.0 + 0.1);
-            EffectRig::run (delay, buffer, openTone (timeMs, 0.5f, pingPong));
+            SCOPED_TRACE (testing::Message() << c.timeMs << " ms at " << c.rate << " Hz, ping-pong " << pingPong);
+            auto delay = EffectRig::prepared<StereoDelay> (c.rate);
+            auto buffer = EffectRig::impulse (3.2 * c.timeMs / 1000.0 + 0.1, 1.0f, 1.0f, c.rate);
+            EffectRig::run (delay, buffer, openTone ((float) c.timeMs, 0.5f, pingPong));
 
-            const auto time = (int) std::lround (timeMs * EffectRig::rate / 1000.0);
+            const auto time = c.expected;
             const auto echoAt = [&] (int channel, int n) { return loudestAt (buffer, channel, n * time - time / 2, n * time + time / 2); };
-            const auto level = [&] (int channel, int n) { return std::abs (buffer.getSample (channel, echoAt (channel, n))); };
+            // An echo's level is its samples' sum: the high cut spreads a click over a few samples, more at 96 kHz.
+            const auto level = [&] (int channel, int n)
+            {
+                double sum = 0.0;
+                for (int i = echoAt (channel, n) - 16; i < echoAt (channel, n) + 16; ++i)
+                    sum += buffer.getSample (channel, i);
+                return std::abs (sum);
+            };
             // Straight: echoes 1 and 2 on both sides. Ping-pong: 1 and 3 on the left, 2 on the right.
-            const int first[2] = { 1, pingPong ? 2 : 1 }, second[2] = { pingPong ? 3 : 2, pingPong ? 2 : 2 };
+            const int first[2] = { 1, pingPong ? 2 : 1 }, second[2] = { pingPong ? 3 : 2, 2 };
             for (int channel = 0; channel < 2; ++channel)
             {
-                EXPECT_NEAR (echoAt (channel, first[channel]), first[channel] * time, 1) << timeMs << " ms, ping-pong " << pingPong;
-                EXPECT_NEAR (echoAt (channel, second[channel]), second[channel] * time, 2) << timeMs << " ms, ping-pong " << pingPong;
+                EXPECT_EQ (echoAt (channel, first[channel]), first[channel] * time) << "channel " << channel;
+                EXPECT_EQ (echoAt (channel, second[channel]), second[channel] * time) << "channel " << channel;
             }
             const auto ratio = level (0, second[0]) / level (0, first[0]);
-            EXPECT_GT (ratio, pingPong ? 0.2 : 0.4) << timeMs;
-            EXPECT_LE (ratio, pingPong ? 0.25 : 0.5) << timeMs;
+            EXPECT_GT (ratio, pingPong ? 0.2 : 0.4);
+            EXPECT_LE (ratio, pingPong ? 0.25 : 0.5);
             if (pingPong)
             {
-                EXPECT_LT (level (1, 1), 1e-4f) << timeMs << ": the first echo is the left's alone";
+                EXPECT_LT (level (1, 1), 1e-4f) << "the first echo is the left's alone";
             }
         }
     }
@@ -99,7 +123,7 @@ TEST (StereoDelay, FullFeedbackStaysBelowFullScale)
     }
 }
 
-// A new time is reached by gliding: an impulse sent once the glide is over echoes at the new time.
+// A new time is reached by gliding: an impulse sent once the glide is over echoes on the new time's sample.
 TEST (StereoDelay, ANewTimeIsReachedByGliding)
 {
     auto delay = EffectRig::prepared<StereoDelay>();
@@ -113,6 +137,6 @@ TEST (StereoDelay, ANewTimeIsReachedByGliding)
         const auto length = juce::jmin (EffectRig::block, buffer.getNumSamples() - start);
         delay.process (buffer.getWritePointer (0, start), buffer.getWritePointer (1, start), length, settings);
     }
-    EXPECT_NEAR (loudestAt (buffer, 0, EffectRig::samples (0.1), EffectRig::samples (0.3)), EffectRig::samples (0.2), 1);
-    EXPECT_NEAR (loudestAt (buffer, 0, second + EffectRig::samples (0.3), buffer.getNumSamples()), second + EffectRig::samples (0.5), 1);
+    EXPECT_EQ (loudestAt (buffer, 0, EffectRig::samples (0.1), EffectRig::samples (0.3)), EffectRig::samples (0.2));
+    EXPECT_EQ (loudestAt (buffer, 0, second + EffectRig::samples (0.3), buffer.getNumSamples()), second + EffectRig::samples (0.5));
 }

@@ -3,17 +3,14 @@
 #include "syn/effects/DelayGlide.h"
 #include "syn/effects/DelayLine.h"
 #include "syn/effects/EffectRange.h"
-#include "syn/effects/Lfo.h"
+#include "syn/effects/ReverbLoop.h"
 #include "syn/effects/SilenceWatch.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
 namespace lum::syn
 {
-// A feedback delay network: sixteen lines of unrelated lengths mixed through a Hadamard matrix, fed
-// through a pre-delay and a few all-pass diffusers. Each line's gain makes the sound fall by 60 dB
-// in the decay time whatever its length; a low-pass in the loop (damping) takes the highs away
-// sooner. The lines' lengths sway slowly, each out of step with the others, so no mode rings.
+// A feedback delay network (ReverbLoop) fed through a pre-delay and a few all-pass diffusers.
 class Reverb
 {
 public:
@@ -30,10 +27,7 @@ public:
         float preDelayMs = preDelayRange.initial, width = widthRange.initial, mix = mixRange.initial;
     };
 
-    static constexpr int numLines = 16;
     static constexpr double rampSeconds = 0.03, sizeRampSeconds = 0.3, preDelayGlideSeconds = 0.05;
-    static constexpr float swayHz = 0.6f, swayMs = 0.25f;
-    static constexpr float dampingHz = 1500.0f; // the loop's low-pass cutoff at damping 1; at damping d, this over d
 
     void prepare (double sampleRate, int maxBlock);
     void reset() noexcept;
@@ -59,19 +53,15 @@ private:
 
     static constexpr int diffusersPerChannel = 4;
 
-    void updateLoop (int numSamples, bool atOnce) noexcept;
-    void runLines (float intoLeft, float intoRight, float& wetLeft, float& wetRight) noexcept;
+    float scaleNow() const noexcept { return ReverbLoop::minScale + (1.0f - ReverbLoop::minScale) * size.getCurrentValue(); }
+    void diffuse (float* intoLeft, float* intoRight, const float* left, const float* right, int numSamples,
+                  double preDelaySamples) noexcept;
 
     double sampleRate = 48000.0;
     float samplesPerMs = 48.0f;
     DelayLine preDelays[2];
     Diffuser diffusers[2][diffusersPerChannel];
-    DelayLine lines[numLines];
-    float lineSamples[numLines] {};          // each line's length at size 1
-    float swayCosine[numLines] {}, swaySine[numLines] {}; // each line's place in the sway's cycle
-    float gains[numLines] {}, gainSteps[numLines] {}, lowPassed[numLines] {};
-    float scale = 1.0f, pole = 0.0f, poleStep = 0.0f;
-    LfoPhase sway;
+    ReverbLoop loop;
     DelayGlide preDelay;
     juce::SmoothedValue<float> size, damping, width, mix;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Multiplicative> decay { 1.0f };

@@ -11,7 +11,7 @@ namespace lum::syn
 void StereoDelay::prepare (double newSampleRate, int)
 {
     sampleRate = newSampleRate;
-    samplesPerMs = (float) (sampleRate / 1000.0);
+    const auto samplesPerMs = sampleRate / 1000.0;
     for (auto& line : lines)
         line.prepare ((int) std::ceil (maxTimeMs * samplesPerMs) + 4);
     time.prepare (sampleRate, glideSeconds);
@@ -48,7 +48,9 @@ void StereoDelay::process (float* left, float* right, int numSamples, const Sett
     rampTo (crossing, settings.pingPong ? 1.0f : 0.0f, atOnce);
     rampTo (lowCut, Settings::lowCutRange.clamp (settings.lowCutHz), atOnce);
     rampTo (highCut, Settings::highCutRange.clamp (settings.highCutHz), atOnce);
-    const auto targetSamples = Settings::timeRange.clamp (settings.timeMs) * samplesPerMs;
+    // Whole samples, the nearest (a half rounds up): an echo lands exactly on the sample its time names,
+    // and a held time reads no sample between two, which would dull every repeat a little more.
+    const auto targetSamples = std::round ((double) Settings::timeRange.clamp (settings.timeMs) * sampleRate / 1000.0);
     if (atOnce)
         time.samples = targetSamples;
     if (inputQuiet && atOnce)

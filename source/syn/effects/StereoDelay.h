@@ -55,7 +55,6 @@ private:
     float onePoleCoefficient (float hz) const noexcept;
 
     double sampleRate = 48000.0;
-    float samplesPerMs = 48.0f;
     DelayGlide time;
     DelayLine lines[2];
     Tone tones[2];
