@@ -1,16 +1,19 @@
 #include "WindowHarness.h"
 #include "editor/EffectPanel.h"
 #include "editor/EffectsPage.h"
+#include "ui/EqCurveView.h"
 #include "ui/LabeledKnob.h"
 #include "ui/TwoStateSwitch.h"
 
 #include <algorithm>
+#include <cmath>
+#include <set>
 #include <stdexcept>
 #include <thread>
 
 // The effects page in a real window, driven by real clicks and drags: the header's switch between the
 // pages, the effects' panels in the chain's order, a panel dragged to another place and an order a host
-// sets.
+// sets, and the pictures under the controls following their parameters.
 namespace
 {
 using namespace WindowHarness;
@@ -118,6 +121,25 @@ struct EffectsPageWindow : testing::Test
             EXPECT_EQ (shown[place]->getHeight(), page().getHeight());
         }
         EXPECT_NEAR (shown.back()->getRight(), page().getWidth(), 5);
+    }
+
+    // The EQ curve's pixels on screen, as points in the curve's plot area: those at least half covered by
+    // the curve's amber, over a panel, grid and caption that are all grey.
+    std::vector<juce::Point<float>> eqCurvePixels()
+    {
+        auto& view = *findChild<lum::ui::EqCurveView> (panel ("EQ"));
+        const auto plot = view.plotArea();
+        const auto origin = editor->getLocalPoint (&view, plot.getTopLeft());
+        const auto shot = grab (windowId, shotFile);
+        std::vector<juce::Point<float>> points;
+        for (int y = -2; y < (int) plot.getHeight() + 2; ++y)
+            for (int x = 0; x < (int) plot.getWidth(); ++x)
+            {
+                const auto pixel = shot.getPixelAt ((int) origin.x + x, (int) origin.y + y);
+                if (pixel.getRed() - pixel.getBlue() > 70)
+                    points.emplace_back ((float) x, (float) y);
+            }
+        return points;
     }
 };
 } // namespace
@@ -231,4 +253,53 @@ TEST_F (EffectsPageWindow, AnOnSwitchLearnsTheControllerThatTurnsItsEffectOn)
     ASSERT_TRUE (waitUntil ([&] { return processor.midiLearn.mappingOf ("delayon").has_value(); }));
     moveController (127);
     EXPECT_TRUE (waitUntil ([&] { return delayOn.getValue() == 1.0f && on.isOn(); }));
+}
+
+// The EQ's response on a log axis from 20 Hz to 20 kHz with +12 dB at the top and -12 dB at the bottom:
+// flat on the middle line while every gain is 0 dB, and peaking at 1 kHz, at the top, once the bell there
+// is raised by 12 dB.
+TEST_F (EffectsPageWindow, TheEqPictureDrawsTheResponseItsParametersSet)
+{
+    ASSERT_TRUE (show (true));
+    const auto plot = findChild<lum::ui::EqCurveView> (panel ("EQ"))->plotArea();
+    const auto middle = plot.getHeight() * 0.5f;
+
+    // Flat: drawn across the whole width, and nowhere off the middle line by more than the stroke.
+    float farthest = 0.0f;
+    size_t columnsDrawn = 0;
+    const auto flat = [&]
+    {
+        std::set<int> columns;
+        farthest = 0.0f;
+        for (const auto& p : eqCurvePixels())
+        {
+            farthest = std::max (farthest, std::abs (p.y - middle));
+            columns.insert ((int) p.x);
+        }
+        columnsDrawn = columns.size();
+        return farthest <= 2.0f && (float) columnsDrawn > plot.getWidth() * 0.9f;
+    };
+    EXPECT_TRUE (waitUntil (flat)) << "with every gain at 0 dB the curve strays " << farthest << " pixels from the 0 dB line at "
+                                   << middle << " and covers " << columnsDrawn << " of " << plot.getWidth() << " columns";
+
+    setFromHost (processor, "eqmidfreq", 1000.0f);
+    setFromHost (processor, "eqmidgain", 12.0f);
+    const auto oneKilohertzX = plot.getWidth() * (float) (std::log (1000.0 / 20.0) / std::log (1000.0));
+    float peakX = -1.0f, peakY = -1.0f;
+    const auto peaksAtOneKilohertz = [&]
+    {
+        const auto points = eqCurvePixels();
+        if (points.empty())
+            return false;
+        peakY = std::min_element (points.begin(), points.end(), [] (auto a, auto b) { return a.y < b.y; })->y;
+        // The middle of the topmost row: the peak is flat for a few columns.
+        float sum = 0.0f;
+        int count = 0;
+        for (const auto& p : points)
+            if (p.y == peakY)
+                sum += p.x, ++count;
+        peakX = sum / (float) count;
+        return std::abs (peakX - oneKilohertzX) <= 4.0f && peakY <= 2.0f;
+    };
+    EXPECT_TRUE (waitUntil (peaksAtOneKilohertz)) << "peak at x " << peakX << ", y " << peakY << "; 1 kHz is at x " << oneKilohertzX;
 }

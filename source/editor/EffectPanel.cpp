@@ -10,6 +10,7 @@ constexpr int switchWidth = 64;   // pixels
 constexpr int cellHeight = 90;    // pixels, as the first page's grid
 constexpr int columns = 2;
 constexpr float cornerSize = 4.0f; // pixels
+constexpr int pictureHeight = 80;  // pixels, at the panel's foot, below the fourth row of controls
 } // namespace
 
 EffectPanel::EffectPanel (juce::AudioProcessorValueTreeState& state, lum::syn::Effect effect, Params::Index first,
@@ -27,6 +28,8 @@ EffectPanel::EffectPanel (juce::AudioProcessorValueTreeState& state, lum::syn::E
         controls.emplace_back (makeParameterControl (state, spec), spec.id);
         addAndMakeVisible (*controls.back().first);
     }
+    if ((picture = EffectPicture::make (state, effect)))
+        addAndMakeVisible (*picture);
 
     auto& parameter = *state.getParameter (onId);
     onAttachment = std::make_unique<juce::ParameterAttachment> (parameter, [this] (float value) { onSwitch.setOn (value >= 0.5f); });
@@ -54,6 +57,8 @@ void EffectPanel::resized()
 {
     auto area = getLocalBounds().reduced (inset, 0);
     auto title = area.removeFromTop (titleHeight);
+    if (picture != nullptr)
+        picture->setBounds (area.removeFromBottom (pictureHeight + inset).withTrimmedBottom (inset));
     onSwitch.setBounds (title.removeFromRight (switchWidth).reduced (0, 7));
 
     const auto cellWidth = area.getWidth() / columns;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EffectPicture.h"
 #include "learn/LearnOverlay.h"
 #include "params/ParamTable.h"
 #include "syn/effects/EffectOrder.h"
@@ -12,7 +13,7 @@
 #include <vector>
 
 // One effect on the effects page: its name and on switch on a title strip, and a control for each of
-// its settings below. The title strip is the handle a drag moves the effect in the chain by.
+// its settings below, and under them a picture of what they do where one helps. The title strip is the handle a drag moves the effect in the chain by.
 class EffectPanel : public juce::Component
 {
 public:
@@ -42,6 +43,7 @@ private:
     const juce::String onId;
     lum::ui::TwoStateSwitch onSwitch { "OFF", "ON" };
     std::vector<std::pair<std::unique_ptr<juce::Component>, juce::String>> controls;
+    std::unique_ptr<EffectPicture> picture; // none for some effects
     bool fromTitle = false, carried = false;
     // Declared last so it is destroyed first: no parameter change reaches a half-destroyed switch.
     std::unique_ptr<juce::ParameterAttachment> onAttachment;

@@ -11,7 +11,8 @@ constexpr double longestDelayTailSeconds = 60.0; // a loop held near full feedba
 
 bool isOn (const ParamValues& values, Params::Index index) noexcept { return values[index] > 0.5f; }
 
-// A sync choice past "Off" as milliseconds at the tempo; nothing for "Off".
+} // namespace
+
 std::optional<double> syncedMilliseconds (float choice, double bpm) noexcept
 {
     const auto index = (int) choice - 1;
@@ -24,7 +25,6 @@ std::optional<double> syncedMilliseconds (float choice, double bpm) noexcept
     const auto feel = static_cast<lum::syn::NoteFeel> (index % 3);
     return lum::syn::noteMilliseconds (division, feel, bpm);
 }
-} // namespace
 
 lum::syn::EffectChain::Settings effectSettings (const ParamValues& values, double bpm) noexcept
 {

@@ -2,6 +2,8 @@
 
 #include "Theme.h"
 
+#include <iterator>
+
 namespace lum::ui
 {
 namespace
@@ -18,6 +20,14 @@ juce::Rectangle<float> BandPanel::plotArea() const
     auto area = getLocalBounds().toFloat().reduced (inset);
     area.removeFromTop (captionHeight - inset + 2.0f);
     return area;
+}
+
+double BandPanel::axisHolding (double seconds, std::initializer_list<double> lengths)
+{
+    for (const auto length : lengths)
+        if (seconds <= length)
+            return length;
+    return *std::prev (lengths.end());
 }
 
 void BandPanel::setNote (const juce::String& text, juce::Colour colour)

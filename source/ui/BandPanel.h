@@ -19,6 +19,10 @@ public:
 protected:
     virtual void paintPicture (juce::Graphics& g, juce::Rectangle<float> area) = 0;
 
+    // A time axis's length: the shortest of the lengths, given in rising order, that holds seconds, so a
+    // longer time shows as a longer shape rather than the same one; the longest when none does.
+    static double axisHolding (double seconds, std::initializer_list<double> lengths);
+
     // Text at the caption line's right end, such as a value the picture shows.
     void setNote (const juce::String& text, juce::Colour colour);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 
 namespace lum::syn
 {
@@ -55,5 +56,12 @@ BiquadCoefficients BiquadCoefficients::highShelf (double sampleRate, double hz, 
                        (a + 1.0) - (a - 1.0) * c + root,
                        2.0 * ((a - 1.0) - (a + 1.0) * c),
                        (a + 1.0) - (a - 1.0) * c - root);
+}
+
+double BiquadCoefficients::magnitudeAt (double sampleRate, double hz) const noexcept
+{
+    const auto z = std::polar (1.0, 2.0 * 3.141592653589793 * hz / sampleRate);
+    const auto zz = z * z;
+    return std::abs (((double) b0 * zz + (double) b1 * z + (double) b2) / (zz + (double) a1 * z + (double) a2));
 }
 } // namespace lum::syn

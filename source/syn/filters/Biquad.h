@@ -11,6 +11,9 @@ struct BiquadCoefficients
     static BiquadCoefficients lowShelf (double sampleRate, double hz, double gainDb) noexcept;
     static BiquadCoefficients peak (double sampleRate, double hz, double q, double gainDb) noexcept;
     static BiquadCoefficients highShelf (double sampleRate, double hz, double gainDb) noexcept;
+
+    // The gain a sine of this frequency meets, as a factor: the transfer function on the unit circle.
+    double magnitudeAt (double sampleRate, double hz) const noexcept;
 };
 
 // One channel's memory, in transposed direct form II: two states, and well behaved when the
