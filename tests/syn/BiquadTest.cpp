@@ -1,8 +1,10 @@
+#include "AudioMeasure.h"
 #include "syn/filters/Biquad.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 using lum::syn::Biquad;
 using lum::syn::BiquadCoefficients;
@@ -13,18 +15,15 @@ constexpr double rate = 48000.0;
 
 double decibels (double gain) { return 20.0 * std::log10 (gain); }
 
-// The steady gain of a sine run through the filter, read as peak against peak after it settles.
+// The steady gain of a sine run through the filter: the tone's amplitude in the second half second,
+// read by a single-bin transform (a sampled peak misses the crest of a high tone).
 double measuredGain (const BiquadCoefficients& c, double hz)
 {
     Biquad filter;
-    double peak = 0.0;
-    for (int n = 0; n < (int) rate; ++n)
-    {
-        const auto y = filter.process (c, (float) std::sin (2.0 * M_PI * hz * n / rate));
-        if (n > (int) rate / 2)
-            peak = std::max (peak, (double) std::abs (y));
-    }
-    return peak;
+    std::vector<float> out ((size_t) rate);
+    for (size_t n = 0; n < out.size(); ++n)
+        out[n] = filter.process (c, (float) std::sin (2.0 * M_PI * hz * (double) n / rate));
+    return AudioMeasure::toneAmplitude (out.data(), (int) rate / 2, (int) rate, hz, rate);
 }
 } // namespace
 
