@@ -170,8 +170,9 @@ TEST (EveryEffect, JumpingEveryControlAtOnceNeverClicks)
     const auto count = everyEffect().size();
     for (size_t e = 0; e < count; ++e)
     {
-        for (const auto& [from, to] : { std::pair { lowest, highest }, std::pair { highest, lowest } })
+        for (const auto& jump : { std::pair { lowest, highest }, std::pair { highest, lowest } })
         {
+            const auto from = jump.first, to = jump.second;
             // The largest steps of a fresh effect held at either end: a click steps well beyond both.
             float steady = 0.0f;
             for (const auto corner : { from, to })
