@@ -72,7 +72,8 @@ TEST (StereoDelay, EchoesLandOnTheSampleAndCrossInPingPong)
         {
             SCOPED_TRACE (testing::Message() << c.timeMs << " ms at " << c.rate << " Hz, ping-pong " << pingPong);
             auto delay = EffectRig::prepared<StereoDelay> (c.rate);
-            auto buffer = EffectRig::impulse (3.2 * c.timeMs / 1000.0 + 0.1, 1.0f, 1.0f, c.rate);
+            // Long enough for the search around the third echo, which reaches half a time past it.
+            auto buffer = EffectRig::impulse (3.6 * c.timeMs / 1000.0 + 0.1, 1.0f, 1.0f, c.rate);
             EffectRig::run (delay, buffer, openTone ((float) c.timeMs, 0.5f, pingPong));
 
             const auto time = c.expected;
