@@ -102,9 +102,12 @@ void NimboProcessor::runEffects (juce::AudioBuffer<float>& buffer, const juce::M
         if (event.getMessage().isAllSoundOff())
             effects.reset();
 
+    // A host may hand over a block with no channels or no samples: nothing to run.
     const auto numSamples = buffer.getNumSamples();
+    if (buffer.getNumChannels() == 0 || numSamples == 0)
+        return;
     const auto settings = effectSettings (values, bpm);
-    if (getTotalNumOutputChannels() > 1)
+    if (buffer.getNumChannels() > 1 && getTotalNumOutputChannels() > 1)
         return effects.process (buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples, settings);
 
     // One output: the chain runs in stereo and the two sides are summed back, a piece at a time.
